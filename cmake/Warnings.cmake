@@ -1,0 +1,5 @@
+# Our own code builds clean under these; KALMORO_WERROR (on in CI) makes them errors.
+option(KALMORO_WERROR "Treat warnings in our own code as errors" OFF)
+function(kalmoro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow $<$<BOOL:${KALMORO_WERROR}>:-Werror>)
+endfunction()

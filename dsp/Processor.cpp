@@ -1,0 +1,226 @@
+#include "dsp/Processor.h"
+
+#include "module/StateStream.h"
+#include "params/ClassIds.h"
+
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// One host queue during one block: the point that falls due next, read ahead.
+struct ParamQueueCursor
+{
+    IParamValueQueue* queue;
+    int32 nextIndex;
+    int32 pointCount;
+    int32 pendingOffset;
+    ParamValue pendingValue;
+};
+
+struct QueueTable
+{
+    ParamQueueCursor entries[Processor::maxParamQueues];
+    int count = 0;
+
+    void gather(IParameterChanges* changes)
+    {
+        if (!changes)
+            return;
+        for (int32 i = 0; i < changes->getParameterCount(); ++i)
+        {
+            if (count == Processor::maxParamQueues)
+                return;
+            IParamValueQueue* q = changes->getParameterData(i);
+            if (!q)
+                continue;
+            const int32 points = q->getPointCount();
+            if (points == 0)
+                continue;
+            ParamQueueCursor& c = entries[count++];
+            c = {q, 0, points, 0, 0.0};
+            q->getPoint(0, c.pendingOffset, c.pendingValue);
+        }
+    }
+
+    // Applies every point due at `sample` (a point holds from its own offset on); the last
+    // point applied for a parameter stands.
+    void applyDue(int32 sample, ParamValues& targets)
+    {
+        for (int e = 0; e < count; ++e)
+        {
+            ParamQueueCursor& c = entries[e];
+            while (c.nextIndex < c.pointCount && c.pendingOffset <= sample)
+            {
+                const ParamID id = c.queue->getParameterId();
+                if (Mini::isParam(id))
+                    targets[id] = Mini::quantize(id, Mini::clamp01(c.pendingValue));
+                if (++c.nextIndex < c.pointCount)
+                    c.queue->getPoint(c.nextIndex, c.pendingOffset, c.pendingValue);
+            }
+        }
+    }
+};
+
+template <typename Sample> Sample* const* channelsOf(const AudioBusBuffers& bus);
+template <> float* const* channelsOf<float>(const AudioBusBuffers& bus) { return bus.channelBuffers32; }
+template <> double* const* channelsOf<double>(const AudioBusBuffers& bus) { return bus.channelBuffers64; }
+
+bool isSupportedArrangement(SpeakerArrangement a) { return a == SpeakerArr::kStereo || a == SpeakerArr::kMono; }
+
+} // namespace
+
+Processor::Processor() { setControllerClass(controllerID); }
+
+FUnknown* Processor::create(void* /*context*/)
+{
+    return static_cast<IAudioProcessor*>(new Processor);
+}
+
+tresult PLUGIN_API Processor::initialize(FUnknown* context)
+{
+    const tresult result = AudioEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+    addAudioInput(STR16("Input"), SpeakerArr::kStereo);
+    addAudioOutput(STR16("Output"), SpeakerArr::kStereo);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (numIns != 1 || numOuts != 1 || !inputs || !outputs || inputs[0] != outputs[0] ||
+        !isSupportedArrangement(inputs[0]))
+        return kResultFalse;
+    AudioBus* in = getAudioInput(0);
+    AudioBus* out = getAudioOutput(0);
+    if (!in || !out)
+        return kResultFalse;
+    in->setArrangement(inputs[0]);
+    out->setArrangement(outputs[0]);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return (symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64) ? kResultTrue : kResultFalse;
+}
+
+uint32 PLUGIN_API Processor::getTailSamples()
+{
+    // One second of tail at the host's own rate (not the guarded working rate).
+    return static_cast<uint32>(processSetup.sampleRate);
+}
+
+tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
+{
+    filter.setSampleRate(setup.sampleRate);
+    resetDspState();
+    return AudioEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API Processor::setActive(TBool state)
+{
+    resetDspState();
+    return AudioEffect::setActive(state);
+}
+
+tresult PLUGIN_API Processor::setProcessing(TBool /*state*/)
+{
+    resetDspState();
+    return kResultOk;
+}
+
+void Processor::resetDspState() { filter.reset(targets); }
+
+tresult PLUGIN_API Processor::getState(IBStream* state)
+{
+    if (!state)
+        return kInvalidArgument;
+    return writeState(state, targets) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API Processor::setState(IBStream* state)
+{
+    if (!state)
+        return kResultFalse;
+    ParamValues scratch = targets;
+    if (!readState(state, scratch))
+        return kResultFalse;
+    // Targets and smoothed together: a loaded setting takes effect at once, without gliding,
+    // while the LFO, filter and sweep keep running.
+    targets = scratch;
+    filter.smoothed = scratch;
+    return kResultOk;
+}
+
+template <typename Sample> void Processor::processAudio(ProcessData& data)
+{
+    QueueTable queues;
+    queues.gather(data.inputParameterChanges);
+
+    if (data.numSamples == 0) // flush: parameters only
+    {
+        queues.applyDue(0, targets);
+        return;
+    }
+
+    // Bus 0 only; a missing bus, channel array or channel reads as silence / is not written.
+    const AudioBusBuffers* in = (data.numInputs > 0 && data.inputs) ? &data.inputs[0] : nullptr;
+    Sample* const* inChannels = in && in->numChannels > 0 ? channelsOf<Sample>(*in) : nullptr;
+    const AudioBusBuffers* out = (data.numOutputs > 0 && data.outputs) ? &data.outputs[0] : nullptr;
+    Sample* const* outChannels = out && out->numChannels > 0 ? channelsOf<Sample>(*out) : nullptr;
+    const bool monoIn = inChannels && in->numChannels == 1;
+    const Sample* in0 = inChannels ? inChannels[0] : nullptr;
+    const Sample* in1 = inChannels && !monoIn ? inChannels[1] : nullptr;
+
+    for (int32 k = 0; k < data.numSamples; ++k)
+    {
+        queues.applyDue(k, targets);
+
+        double x[2] = {0.0, 0.0};
+        if (in0)
+            x[0] = static_cast<double>(in0[k]);
+        x[1] = monoIn ? x[0] : (in1 ? static_cast<double>(in1[k]) : 0.0);
+        const double y = filter.process((x[0] + x[1]) * 0.5, targets);
+
+        if (outChannels)
+        {
+            const bool bypass = Mini::isOn(targets[Bypass]);
+            for (int32 c = 0; c < out->numChannels; ++c)
+                if (Sample* o = outChannels[c])
+                    o[k] = static_cast<Sample>(bypass ? x[std::min(c, 1)] : y);
+        }
+    }
+    if (data.numSamples > 0)
+        filter.updateMeter();
+}
+
+tresult PLUGIN_API Processor::process(ProcessData& data)
+{
+    if (data.symbolicSampleSize == kSample64)
+        processAudio<double>(data);
+    else
+        processAudio<float>(data);
+    if (data.numSamples == 0)
+        return kResultOk;
+
+    if (data.numOutputs > 0 && data.outputs)
+        data.outputs[0].silenceFlags = 0;
+
+    if (IParameterChanges* changes = data.outputParameterChanges)
+    {
+        int32 queueIndex = 0;
+        if (IParamValueQueue* meter = changes->addParameterData(ControlMeter, queueIndex))
+        {
+            int32 pointIndex = 0;
+            meter->addPoint(std::max(data.numSamples - 1, 0), filter.meterValue, pointIndex);
+        }
+    }
+    return kResultOk;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the `windows` build under wine64, in a private prefix inside the
+# build folder, on a virtual X display. Used as CMake's cross-compiling emulator, so ctest runs
+# the Windows test binaries through it.
+set -euo pipefail
+prog=$1; shift
+prefix_root=${KALMORO_WINE_ROOT:-"$(cd "$(dirname "$prog")" && pwd)"}
+export WINEPREFIX="$prefix_root/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  wineserver -w || true
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$prog" "$@"
+fi
+exec "$wine" "$prog" "$@"
