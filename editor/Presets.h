@@ -1,0 +1,27 @@
+// The five preset keys of the panel: constant settings of the eleven parameters, recalled by
+// the editor through the normal host edit path. They are not a host program list.
+#pragma once
+
+#include "params/Mini.h"
+
+#include <array>
+
+struct Preset
+{
+    const wchar_t* title; // key label
+    ParamValues values;   // normalized, already clean and on their step grids
+};
+
+namespace Mini {
+
+// Key order, left to right. SWEEP is exactly the table defaults.
+extern const std::array<Preset, 5> presets;
+
+// Two settings match when every value is within this of the preset's; float round trips
+// through a host stay far inside it.
+constexpr double presetTolerance = 1e-5;
+
+// Index of the preset the values equal (Bypass included), or -1.
+int findPreset(const ParamValues& values);
+
+} // namespace Mini
