@@ -113,8 +113,12 @@ tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
 
 uint32 PLUGIN_API Processor::getTailSamples()
 {
-    // One second of tail at the host's own rate (not the guarded working rate).
-    return static_cast<uint32>(processSetup.sampleRate);
+    // One second of tail at the host's own rate (not the guarded working rate). A rate that no
+    // uint32 can hold (NaN, negative, huge) would make the conversion undefined: no tail then.
+    const double rate = processSetup.sampleRate;
+    if (!(rate >= 0.0 && rate < 4294967296.0))
+        return 0;
+    return static_cast<uint32>(rate);
 }
 
 tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)

@@ -88,6 +88,8 @@ TEST_F(ProcessorTest, busesFormatsTailAndController)
     EXPECT_EQ(audio->getTailSamples(), 48000u);
     setup(4000); // the filter falls back to 44100, the tail follows the host's rate
     EXPECT_EQ(audio->getTailSamples(), 4000u);
+    setup(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(audio->getTailSamples(), 0u);
 
     TUID cid;
     ASSERT_EQ(component->getControllerClassId(cid), kResultOk);
