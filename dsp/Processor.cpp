@@ -6,6 +6,7 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -47,6 +48,16 @@ struct QueueTable
         }
     }
 
+    // The offset of the earliest point not yet applied; past every block when none is left.
+    int32 nextDue() const
+    {
+        int32 due = std::numeric_limits<int32>::max();
+        for (int e = 0; e < count; ++e)
+            if (entries[e].nextIndex < entries[e].pointCount)
+                due = std::min(due, entries[e].pendingOffset);
+        return due;
+    }
+
     // Applies every point due at `sample` (a point holds from its own offset on); the last
     // point applied for a parameter stands.
     void applyDue(int32 sample, ParamValues& targets)
@@ -69,6 +80,15 @@ struct QueueTable
 template <typename Sample> Sample* const* channelsOf(const AudioBusBuffers& bus);
 template <> float* const* channelsOf<float>(const AudioBusBuffers& bus) { return bus.channelBuffers32; }
 template <> double* const* channelsOf<double>(const AudioBusBuffers& bus) { return bus.channelBuffers64; }
+
+// The filter's working buffers live on the stack, this many frames at a time.
+constexpr int32 chunkFrames = 128;
+
+// What a missing input channel reads as.
+template <typename Sample> struct Silence
+{
+    static constexpr Sample frames[chunkFrames] = {};
+};
 
 bool isSupportedArrangement(SpeakerArrangement a) { return a == SpeakerArr::kStereo || a == SpeakerArr::kMono; }
 
@@ -180,25 +200,39 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
     const AudioBusBuffers* out = (data.numOutputs > 0 && data.outputs) ? &data.outputs[0] : nullptr;
     Sample* const* outChannels = out && out->numChannels > 0 ? channelsOf<Sample>(*out) : nullptr;
     const bool monoIn = inChannels && in->numChannels == 1;
-    const Sample* in0 = inChannels ? inChannels[0] : nullptr;
-    const Sample* in1 = inChannels && !monoIn ? inChannels[1] : nullptr;
+    // The two channels the filter hears and bypass passes on: a mono bus's one channel twice.
+    const Sample* dry[2] = {inChannels ? inChannels[0] : nullptr,
+                            inChannels ? inChannels[monoIn ? 0 : 1] : nullptr};
 
-    for (int32 k = 0; k < data.numSamples; ++k)
+    // Between two parameter points the targets hold still, so the filter runs on whole spans,
+    // a stack-sized chunk at a time.
+    double mono[chunkFrames];
+    double wet[chunkFrames];
+    for (int32 spanStart = 0, spanEnd; spanStart < data.numSamples; spanStart = spanEnd)
     {
-        queues.applyDue(k, targets);
-
-        double x[2] = {0.0, 0.0};
-        if (in0)
-            x[0] = static_cast<double>(in0[k]);
-        x[1] = monoIn ? x[0] : (in1 ? static_cast<double>(in1[k]) : 0.0);
-        const double y = filter.process((x[0] + x[1]) * 0.5, targets);
-
-        if (outChannels)
+        queues.applyDue(spanStart, targets);
+        spanEnd = std::min(queues.nextDue(), data.numSamples);
+        const bool bypass = Mini::isOn(targets[Bypass]);
+        for (int32 k = spanStart; k < spanEnd; k += chunkFrames)
         {
-            const bool bypass = Mini::isOn(targets[Bypass]);
-            for (int32 c = 0; c < out->numChannels; ++c)
-                if (Sample* o = outChannels[c])
-                    o[k] = static_cast<Sample>(bypass ? x[std::min(c, 1)] : y);
+            const int frames = std::min(spanEnd - k, chunkFrames);
+            const Sample* x0 = dry[0] ? dry[0] + k : Silence<Sample>::frames;
+            const Sample* x1 = dry[1] ? dry[1] + k : Silence<Sample>::frames;
+            for (int j = 0; j < frames; ++j)
+                mono[j] = (static_cast<double>(x0[j]) + static_cast<double>(x1[j])) * 0.5;
+            filter.process(mono, wet, frames, targets);
+
+            for (int32 c = 0; outChannels && c < out->numChannels; ++c)
+                if (Sample* channel = outChannels[c])
+                {
+                    Sample* o = channel + k;
+                    const Sample* source = c == 0 ? x0 : x1;
+                    if (!bypass)
+                        for (int j = 0; j < frames; ++j)
+                            o[j] = static_cast<Sample>(wet[j]);
+                    else if (source != o) // processing in place leaves nothing to copy
+                        std::copy_n(source, frames, o);
+                }
         }
     }
     if (data.numSamples > 0)

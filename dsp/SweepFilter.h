@@ -10,6 +10,11 @@
 // The output is defined to the bit by the per-sample equations below, so nothing here flushes
 // denormals or approximates a transcendental. What the per-sample equations recompute from
 // unchanged inputs is memoised instead (see Memo): same bits, far fewer pow/tan/exp/log calls.
+// Within a block the targets hold still, so once the smoothed values have reached a fixed point
+// everything that depends only on them is worked out once per block, and while the cutoff rests
+// (Manual mode, sweep settled) so are the filter coefficients. The control path never hears the
+// audio, so a moving cutoff's coefficients are worked out a stretch of samples ahead of the
+// filter: the pow and tan calls of neighbouring samples then overlap.
 #pragma once
 
 #include "params/Mini.h"
@@ -75,6 +80,10 @@ struct SweepFilter
     // One sample: m is the mono input; returns the output sample.
     double process(double m, const ParamValues& targets);
 
+    // `frames` samples with targets that hold still meanwhile: the same as calling process on
+    // each in turn. `in` and `out` may be the same array.
+    void process(const double* in, double* out, int frames, const ParamValues& targets);
+
     // Sets meterValue from the last processed sample's cutoff. Only the block's last value is
     // reported, so the logarithm runs once per block rather than every sample.
     void updateMeter();
@@ -82,13 +91,43 @@ struct SweepFilter
     double lastCutoffHz() const { return cutoffHz; }
 
 private:
+    // What a sample needs from the smoothed values and the switches.
+    struct Controls
+    {
+        double phaseStep;    // LFO cycles per sample
+        double centreHz;
+        double depthOctaves;
+        double k;            // 1/Q
+        double inputGain;
+        double dryShare;     // 1 - b
+        double wetShare;     // b k
+        double outputGain;
+    };
+
+    // The band-pass coefficients, for one sample or a stretch of them.
+    struct Coefficients
+    {
+        double a1, a2, a3;
+    };
+
     void deriveRateConstants();
+    Controls controls(int wave, bool rangeOn);
+    double cutoffFor(double sweepNow, const Controls& c);
+    Coefficients coefficientsFor(double f, double k);
+    static double filterSample(double m, const Coefficients& a, const Controls& c, double& ic1, double& ic2);
+    // Gliding: the smoothed values still move, so the controls are refreshed every sample;
+    // otherwise they are worked out once for the whole call.
+    template <bool Gliding>
+    void run(const double* in, double* out, int frames, const ParamValues& targets);
 
     double sweepCoeff = 0.0; // 3 ms one-pole step; depends only on the rate
     double ceilingHz = cutoffCeilingHz;
     double cutoffHz = 0.0;
 
-    Memo rateHz, centreHz, sweepFactor, inputGain, outputGain, prewarpGain;
+    Memo rateHz, phaseStep, centreHz, sweepFactor, inputGain, outputGain, prewarpGain;
+    // The band-pass coefficients for the last (g, k) seen.
+    double coeffG = std::numeric_limits<double>::quiet_NaN(), coeffK = 0.0;
+    Coefficients coeffs{};
 };
 
 } // namespace dsp
