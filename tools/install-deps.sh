@@ -8,7 +8,7 @@ packages=(
   juce-modules-source-data
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth
-  libsndfile1-dev libcairo2-dev
+  libsndfile1-dev libcairo2-dev libfontconfig-dev
   fonts-liberation2 fonts-dejavu-core
   sox
 )

@@ -1,0 +1,312 @@
+#include "skin/CairoCanvas.h"
+
+#include "skin/Coverage.h"
+#include "skin/Geometry.h"
+#include "skin/WideText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+namespace Hardware {
+
+namespace {
+
+// The faces the panel asks for, by the installed fonts that stand in for them: Liberation Sans
+// has Arial's metrics; DejaVu Sans Mono is the nearest look to Consolas.
+struct FaceStandIn
+{
+    const wchar_t* face;
+    const char* family;
+};
+constexpr FaceStandIn standIns[] = {{L"Arial", "Liberation Sans"}, {L"Consolas", "DejaVu Sans Mono"}};
+
+std::string familyFor(const wchar_t* face)
+{
+    for (const FaceStandIn& s : standIns)
+        if (std::wcscmp(s.face, face) == 0)
+            return s.family;
+    return toUtf8(face);
+}
+
+double channel(Argb color, int shift) { return ((color >> shift) & 0xFF) / 255.0; }
+
+void setColor(cairo_t* cr, Argb color)
+{
+    cairo_set_source_rgba(cr, channel(color, 16), channel(color, 8), channel(color, 0), channel(color, 24));
+}
+
+void addStop(cairo_pattern_t* pattern, double offset, Argb color)
+{
+    cairo_pattern_add_color_stop_rgba(pattern, offset, channel(color, 16), channel(color, 8), channel(color, 0),
+                                      channel(color, 24));
+}
+
+constexpr double fullTurn = 360 * degreesToRadians;
+
+class CairoImage final : public Image
+{
+public:
+    explicit CairoImage(cairo_surface_t* owned) : surface(owned) {}
+    ~CairoImage() override { cairo_surface_destroy(surface); }
+    cairo_surface_t* const surface;
+};
+
+} // namespace
+
+CairoCanvas::CairoCanvas(cairo_t* cr) : context(cr)
+{
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST); // 4 x 4 samples: alike to the eye, and quicker
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+CairoCanvas::~CairoCanvas()
+{
+    if (scratch != nullptr)
+        cairo_surface_destroy(scratch);
+    cairo_restore(context);
+}
+
+// The panel's coordinates put pixel centres on whole numbers, as GDI+ does, so a one pixel line
+// at y = 21 covers exactly row 21. Cairo's pixel centres lie at .5: shapes shift by half a pixel.
+// Images and text are placed on whole pixels and do not.
+void CairoCanvas::beginShape()
+{
+    cairo_save(context);
+    cairo_translate(context, 0.5, 0.5);
+    cairo_new_path(context);
+}
+
+void CairoCanvas::endShape()
+{
+    record(cairo_status(context));
+    cairo_restore(context);
+}
+
+void CairoCanvas::setSource(const Brush& brush)
+{
+    if (brush.kind == Brush::Kind::Solid)
+    {
+        setColor(context, brush.color1);
+        return;
+    }
+    cairo_pattern_t* pattern =
+        cairo_pattern_create_linear(brush.point1.x, brush.point1.y, brush.point2.x, brush.point2.y);
+    addStop(pattern, 0, brush.color1);
+    addStop(pattern, 1, brush.color2);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_set_source(context, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+void CairoCanvas::setPen(const Pen& pen)
+{
+    setColor(context, pen.color);
+    cairo_set_line_width(context, pen.width);
+}
+
+// Angles in cairo's sense, which in a y-down space is clockwise from +x, as GDI+ measures.
+void CairoCanvas::ellipsePath(const RectF& box, double startRadians, double endRadians)
+{
+    const double cx = box.x + box.width / 2.0, cy = box.y + box.height / 2.0;
+    const double rx = box.width / 2.0, ry = box.height / 2.0;
+    const auto arc = endRadians >= startRadians ? cairo_arc : cairo_arc_negative;
+    if (rx == ry)
+    {
+        arc(context, cx, cy, rx, startRadians, endRadians);
+        return;
+    }
+    cairo_save(context);
+    cairo_translate(context, cx, cy);
+    cairo_scale(context, rx, ry);
+    arc(context, 0, 0, 1, startRadians, endRadians);
+    cairo_restore(context); // the path stays; the pen width must not be scaled
+}
+
+// Cairo composites an anti-aliased shape with one pixman call per pixel row, and the knobs'
+// discs, rings and short lines would take most of a frame that way. Their coverage is simple to
+// work out per pixel instead, into a scratch mask that is composited in one call. That needs
+// panel pixels to be device pixels and the shape to fit the scratch mask; otherwise it goes
+// through cairo's own path. The scratch mask is a working buffer of this canvas, made on first
+// use and released with it.
+template <typename Coverage>
+bool CairoCanvas::paintCoverage(double minX, double minY, double maxX, double maxY, Coverage coverage)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(context, &m); // panel to device, with the half pixel shift
+    const double offsetX = m.x0 - 0.5, offsetY = m.y0 - 0.5;
+    const bool pixelForPixel = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
+                               offsetX == std::floor(offsetX) && offsetY == std::floor(offsetY);
+    const double left = std::floor(minX) - 1, top = std::floor(minY) - 1;
+    const double width = std::ceil(maxX) + 2 - left, height = std::ceil(maxY) + 2 - top;
+    // The comparisons are false for NaN as well.
+    if (!(pixelForPixel && width > 0 && width <= scratchSize && height > 0 && height <= scratchSize))
+        return false;
+    if (scratch == nullptr)
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, scratchSize, scratchSize);
+    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS)
+        return false;
+
+    cairo_surface_flush(scratch);
+    coverage(CoverageMask{cairo_image_surface_get_data(scratch), cairo_image_surface_get_stride(scratch),
+                          static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                          static_cast<int>(height)});
+    cairo_surface_mark_dirty(scratch);
+
+    cairo_identity_matrix(context); // the source stays locked to the panel's space
+    const double deviceLeft = left + offsetX, deviceTop = top + offsetY;
+    cairo_rectangle(context, deviceLeft, deviceTop, width, height);
+    cairo_clip(context);
+    cairo_mask_surface(context, scratch, deviceLeft, deviceTop);
+    return true;
+}
+
+bool CairoCanvas::paintCircle(const RectF& box, double innerRadius, double outerRadius)
+{
+    const double cx = box.x + box.width / 2.0, cy = box.y + box.height / 2.0;
+    const double reach = outerRadius + 0.5;
+    return box.width == box.height &&
+           paintCoverage(cx - reach, cy - reach, cx + reach, cy + reach, [&](const CoverageMask& mask) {
+               ringCoverage(mask, cx, cy, innerRadius, outerRadius);
+           });
+}
+
+void CairoCanvas::fillRectangle(const RectF& rect, const Brush& brush)
+{
+    beginShape();
+    setSource(brush);
+    cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(context);
+    endShape();
+}
+
+void CairoCanvas::fillEllipse(const RectF& box, const Brush& brush)
+{
+    beginShape();
+    setSource(brush);
+    if (!paintCircle(box, 0, box.width / 2.0))
+    {
+        ellipsePath(box, 0, fullTurn);
+        cairo_close_path(context);
+        cairo_fill(context);
+    }
+    endShape();
+}
+
+void CairoCanvas::drawEllipse(const RectF& box, const Pen& pen)
+{
+    beginShape();
+    setPen(pen);
+    const double r = box.width / 2.0, halfPen = pen.width / 2.0;
+    if (!paintCircle(box, r - halfPen, r + halfPen))
+    {
+        ellipsePath(box, 0, fullTurn);
+        cairo_close_path(context);
+        cairo_stroke(context);
+    }
+    endShape();
+}
+
+void CairoCanvas::drawLine(PointF from, PointF to, const Pen& pen)
+{
+    beginShape();
+    setPen(pen);
+    // Cairo strokes horizontal and vertical lines as boxes, quickly; slanted ones row by row.
+    const bool slanted = from.x != to.x && from.y != to.y;
+    const double reach = pen.width / 2.0 + 0.5;
+    const bool painted = slanted && paintCoverage(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+                                       std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
+                                       [&](const CoverageMask& mask) {
+                                           lineCoverage(mask, from.x, from.y, to.x, to.y, pen.width);
+                                       });
+    if (!painted)
+    {
+        cairo_move_to(context, from.x, from.y);
+        cairo_line_to(context, to.x, to.y);
+        cairo_stroke(context);
+    }
+    endShape();
+}
+
+void CairoCanvas::drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen)
+{
+    beginShape();
+    setPen(pen);
+    const double start = startDegrees * degreesToRadians;
+    ellipsePath(box, start, start + sweepDegrees * degreesToRadians);
+    cairo_stroke(context);
+    endShape();
+}
+
+std::unique_ptr<Image> CairoCanvas::createImage(const std::uint32_t* pixels, int width, int height)
+{
+    // CAIRO_FORMAT_ARGB32 is 0xAARRGGBB in native byte order (premultiplied, which an opaque
+    // picture already is). Cairo only reads a source surface, whatever its signature says.
+    const int stride = width * 4;
+    if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height,
+        stride);
+    const cairo_status_t status = cairo_surface_status(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        record(status);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return std::make_unique<CairoImage>(surface);
+}
+
+void CairoCanvas::drawImage(const Image& image, int x, int y, int width, int height)
+{
+    const auto* cairoImage = dynamic_cast<const CairoImage*>(&image);
+    if (cairoImage == nullptr)
+    {
+        record(CAIRO_STATUS_SURFACE_TYPE_MISMATCH);
+        return;
+    }
+    cairo_surface_t* surface = cairoImage->surface;
+    cairo_save(context);
+    cairo_rectangle(context, x, y, width, height);
+    cairo_clip(context);
+    cairo_translate(context, x, y);
+    cairo_scale(context, static_cast<double>(width) / cairo_image_surface_get_width(surface),
+                static_cast<double>(height) / cairo_image_surface_get_height(surface));
+    cairo_set_source_surface(context, surface, 0, 0);
+    cairo_paint(context);
+    record(cairo_status(context));
+    cairo_restore(context);
+}
+
+// Placed as DrawTextW places a single line: the line's cell (ascent + descent) centred
+// vertically, the advance centred or flush left, whole pixels, clipped to the box.
+void CairoCanvas::drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align)
+{
+    const std::string utf8 = toUtf8(text);
+    cairo_save(context);
+    cairo_rectangle(context, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_clip(context);
+    cairo_select_font_face(context, familyFor(font.face).c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(context, font.pixelHeight);
+    cairo_font_extents_t line;
+    cairo_font_extents(context, &line);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, utf8.c_str(), &extents);
+
+    const double cellHeight = std::round(line.ascent) + std::round(line.descent);
+    const double top = box.top + std::floor((box.bottom - box.top - cellHeight) / 2);
+    double x = box.left;
+    if (align == Align::Centre)
+        x += std::floor((box.right - box.left - std::round(extents.x_advance)) / 2);
+    cairo_move_to(context, x, top + std::round(line.ascent));
+    cairo_set_source_rgb(context, channel(color, 16), channel(color, 8), channel(color, 0)); // alpha ignored
+    cairo_show_text(context, utf8.c_str());
+    record(cairo_status(context));
+    cairo_restore(context);
+}
+
+} // namespace Hardware

@@ -1,0 +1,43 @@
+// The native canvas: draws through cairo into the caller's context. The context's state is
+// saved on opening and put back on closing.
+#pragma once
+
+#include "skin/Canvas.h"
+
+#include <cairo.h>
+
+namespace Hardware {
+
+class CairoCanvas final : public Canvas
+{
+public:
+    explicit CairoCanvas(cairo_t* cr);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    void fillRectangle(const RectF& rect, const Brush& brush) override;
+    void fillEllipse(const RectF& box, const Brush& brush) override;
+    void drawEllipse(const RectF& box, const Pen& pen) override;
+    void drawLine(PointF from, PointF to, const Pen& pen) override;
+    void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
+    std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
+    void drawImage(const Image& image, int x, int y, int width, int height) override;
+    void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
+
+private:
+    void beginShape();
+    void endShape();
+    void setSource(const Brush& brush);
+    void setPen(const Pen& pen);
+    void ellipsePath(const RectF& box, double startRadians, double endRadians);
+    template <typename Coverage>
+    bool paintCoverage(double minX, double minY, double maxX, double maxY, Coverage coverage);
+    bool paintCircle(const RectF& box, double innerRadius, double outerRadius);
+
+    cairo_t* context;
+    static constexpr int scratchSize = 128; // the largest disc, a knob's shadow, is 86 pixels across
+    cairo_surface_t* scratch = nullptr;
+};
+
+} // namespace Hardware

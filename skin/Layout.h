@@ -1,0 +1,51 @@
+// Where the controls sit on the 900 x 560 panel. The painter places them from here, and the
+// editor's mouse regions, which lie over them, read the same numbers.
+#pragma once
+
+#include "params/Mini.h"
+
+namespace Hardware::Layout {
+
+constexpr int panelWidth = 900;
+constexpr int panelHeight = 560;
+
+// Push keys: every key face is this high; its frame and shadow reach a few pixels further.
+constexpr int keyHeight = 29;
+
+// Look selector: key i shows look i.
+constexpr int selectorLeft = 600;
+constexpr int selectorPitch = 88;
+constexpr int selectorTop = 44;
+constexpr int selectorKeyWidth = 82;
+constexpr int selectorKeyLeft(int look) { return selectorLeft + selectorPitch * look; }
+
+// Preset keys: key j recalls Mini::presets[j].
+constexpr int presetLeft = 40;
+constexpr int presetPitch = 164;
+constexpr int presetTop = 128;
+constexpr int presetKeyWidth = 156;
+constexpr int presetKeyLeft(int preset) { return presetLeft + presetPitch * preset; }
+
+// Control columns: column k shows parameter k (Rate .. Output).
+constexpr int columnCount = continuousParamCount;
+constexpr int columnLeft0 = 40;
+constexpr int columnPitch = 116;
+constexpr int columnWidth = 104;
+constexpr int columnLeft(int k) { return columnLeft0 + columnPitch * k; }
+constexpr int controlOffsetX = 52;  // knob centre and fader slot, from the column's left edge
+constexpr int knobCentreY = 279;
+constexpr int faderTop = 240;       // top end of the fader travel (SILVER)
+
+// Switch row: one key per stepped parameter, each labelled with its current position.
+struct SwitchKey
+{
+    ParamId id;
+    int left;
+    int width;
+};
+constexpr int switchTop = 399;
+constexpr SwitchKey modeKey{Mode, 40, 150};
+constexpr SwitchKey waveformKey{Waveform, 212, 180};
+constexpr SwitchKey rangeKey{Range, 412, 108};
+
+} // namespace Hardware::Layout

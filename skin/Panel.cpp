@@ -1,0 +1,225 @@
+// One frame of the panel, back to front: background, title plate, look selector, presets, the
+// seven control columns, the switch row with the rocker, the meter, footer, credit and screws.
+#include "editor/Presets.h"
+#include "skin/Geometry.h"
+#include "skin/Layout.h"
+#include "skin/PanelParts.h"
+#include "skin/Skin.h"
+#include "skin/WideText.h"
+
+#include <array>
+#include <cstdio>
+
+namespace Hardware {
+
+namespace {
+
+const wchar_t* const arial = L"Arial";
+const wchar_t* const consolas = L"Consolas";
+
+// A fixed text of the panel, in a palette role's colour.
+struct Label
+{
+    const wchar_t* text;
+    float left, top, width, height;
+    int size;
+    Argb Palette::*ink;
+    bool bold;
+    bool centred;
+};
+
+void draw(Canvas& g, const Label& l, const Palette& palette)
+{
+    Skin::text(g, l.text, l.left, l.top, l.width, l.height, l.size, palette.*l.ink, l.bold, l.centred, arial);
+}
+
+constexpr bool boldWeight = true, normalWeight = false;
+constexpr bool centreAligned = true, leftAligned = false;
+
+// The shadow of the name sits one pixel below it.
+constexpr std::array<Label, 5> titleLabels{{
+    {L"KALMORO", 58, 26, 320, 43, 34, &Palette::titleShadow, boldWeight, leftAligned},
+    {L"KALMORO", 58, 25, 320, 43, 34, &Palette::titleInk, boldWeight, leftAligned},
+    {L"MODULATED VCF  /  ELECTRONIC WHO-WHO EFFECT", 60, 70, 449, 17, 9, &Palette::titleInk, normalWeight, leftAligned},
+    {L"KM", 431, 31, 72, 28, 22, &Palette::titleInk, boldWeight, centreAligned}, // monogram
+    {L"1984 / 1.0", 431, 57, 72, 14, 8, &Palette::titleInk, normalWeight, centreAligned},
+}};
+
+constexpr std::array<Label, 2> selectorHeadings{{
+    {L"APPEARANCE", 600, 21, 170, 15, 9, &Palette::primaryInk, boldWeight, leftAligned},
+    {L"VST EFFECT", 774, 21, 85, 15, 9, &Palette::secondaryInk, normalWeight, centreAligned},
+}};
+constexpr Label selectorFooter{L"FUNCTIONAL DIGITAL INTERPRETATION", 592, 83, 274, 14, 8, &Palette::secondaryInk,
+                               normalWeight, centreAligned};
+constexpr std::array<const wchar_t*, 3> lookNames{{L"ORIGINAL", L"VINTAGE", L"SILVER"}};
+
+struct Column
+{
+    const wchar_t* caption;
+    const wchar_t* legend;
+};
+constexpr std::array<Column, Layout::columnCount> columns{{
+    {L"RATE", L"P7 / BASE Hz"},
+    {L"CENTRE", L"P5 + P11 / VCF"},
+    {L"DEPTH", L"P9 / SWEEP"},
+    {L"BLEND", L"P2 / DRY-WET"},
+    {L"RESONANCE", L"DIGITAL Q *"},
+    {L"INPUT", L"P1 / LEVEL"},
+    {L"OUTPUT", L"P3 / GAIN"},
+}};
+
+// Each switch key shows its parameter's current position, read by the shared rule.
+struct SwitchRowKey
+{
+    Layout::SwitchKey place;
+    const wchar_t* caption;
+    std::array<const wchar_t*, 3> positions;
+};
+constexpr std::array<SwitchRowKey, 3> switchKeys{{
+    {Layout::modeKey, L"CONTROL MODE", {L"MANUAL", L"LFO", nullptr}},
+    {Layout::waveformKey, L"WAVEFORM", {L"TRIANGLE", L"SAW UP", L"SAW DOWN"}},
+    {Layout::rangeKey, L"RATE RANGE", {L"x1", L"x10", nullptr}},
+}};
+constexpr float switchCaptionTop = 379, switchCaptionHeight = 17;
+
+int position(ParamId id, double v) { return id == Waveform ? Mini::waveIndex(v) : Mini::isOn(v) ? 1 : 0; }
+
+constexpr std::array<Label, 2> footerLines{{
+    {L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", 42, 447, 490, 19, 9, &Palette::secondaryInk, normalWeight,
+     leftAligned},
+    {L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION", 42, 472, 490, 17, 8, &Palette::secondaryInk, normalWeight,
+     leftAligned},
+}};
+constexpr Label creditLine{L"Dedicated to everyone who ever swept a filter by hand  \u00B7  "
+                           L"Kalmoro, built in Malm\u00F6",
+                           49, 521, 802, 20, 11, &Palette::creditInk, normalWeight, centreAligned};
+
+constexpr std::array<PointF, 2> plateScrews{{{49, 29}, {522, 85}}};
+constexpr std::array<PointF, 4> cornerScrews{{{34, 12}, {34, 548}, {866, 12}, {866, 548}}};
+
+// A brushed plate with a drop shadow, lit along its top edge.
+void titlePlate(Canvas& g, const Palette& palette)
+{
+    g.fillRectangle({42, 23, 492, 76}, solid(0x46000000));
+    fillVertical(g, {40, 20, 492, 75}, palette.plate);
+    drawRule(g, {41, 21}, {531, 21}, palette.plateTopEdge);
+    drawRule(g, {41, 94}, {531, 94}, 0x91030F13);
+    for (int y = 22; y <= 91; y += 3)
+        drawRule(g, {42, static_cast<float>(y)}, {531, static_cast<float>(y)}, palette.plateBrushing, 0.5f);
+}
+
+// "%.2f %s" of the plain value and its unit; a value outside 0..1 shows the end of the range.
+std::wstring readout(int k, double value)
+{
+    constexpr std::size_t capacity = 64;
+    char buffer[capacity];
+    std::snprintf(buffer, capacity, "%.2f %s", Mini::toPlain(static_cast<std::uint32_t>(k), value),
+                  Mini::specs[k].unit);
+    return fromUtf8(buffer, capacity);
+}
+
+// Caption, legend, groove, the knob or fader, and the digital readout below it.
+void column(Canvas& g, int k, int appearance, double value, const Palette& palette)
+{
+    const float x0 = static_cast<float>(Layout::columnLeft(k));
+    const float width = Layout::columnWidth;
+    Skin::text(g, columns[k].caption, x0, 196, width, 21, 10, palette.captionShadow, boldWeight, centreAligned, arial);
+    Skin::text(g, columns[k].caption, x0, 195, width, 21, 10, palette.primaryInk, boldWeight, centreAligned, arial);
+    Skin::text(g, columns[k].legend, x0, 216, width, 15, 8, palette.secondaryInk, normalWeight, centreAligned, arial);
+    // Grooves set the rate column and the output column apart.
+    if (k == 0 || k == Layout::columnCount - 1)
+    {
+        drawRule(g, {x0 - 5, 192}, {x0 - 5, 365}, 0x37000000);
+        drawRule(g, {x0 - 4, 192}, {x0 - 4, 365}, 0x14FFFFFF);
+    }
+
+    const float cx = x0 + Layout::controlOffsetX;
+    if (lookOf(appearance) == Silver)
+        Skin::fader(g, cx, Layout::faderTop, value, palette.secondaryInk, palette.accent);
+    else
+        Skin::knob(g, cx, Layout::knobCentreY, value, appearance, palette.secondaryInk, palette.accent);
+
+    g.fillRectangle({x0 + 5, 342, 94, 25}, solid(0xFF081215));
+    drawRule(g, {x0 + 5, 367}, {x0 + 99, 367}, palette.readoutLowerEdge, 0.8f);
+    fillVertical(g, {x0 + 7, 344, 90, 20}, 0xFF0E1E20, 0xFF1F302D);
+    fillVertical(g, {x0 + 8, 345, 88, 8}, 0x1883A593, 0x0018302B); // glass highlight
+    Skin::text(g, readout(k, value).c_str(), x0 + 5, 343, 94, 23, 11, palette.readoutInk, normalWeight, centreAligned, consolas);
+}
+
+void switchRow(Canvas& g, int appearance, const ParamValues& values, const Palette& palette)
+{
+    drawRule(g, {41, 384}, {690, 384}, 0x5F000000);
+    drawRule(g, {41, 385}, {690, 385}, 0x19FFFFFF);
+    for (const SwitchRowKey& k : switchKeys)
+        Skin::text(g, k.caption, static_cast<float>(k.place.left), switchCaptionTop,
+                   static_cast<float>(k.place.width), switchCaptionHeight, 9, palette.secondaryInk, boldWeight, centreAligned,
+                   arial);
+    for (const SwitchRowKey& k : switchKeys)
+        Skin::key(g, static_cast<float>(k.place.left), Layout::switchTop, static_cast<float>(k.place.width),
+                  k.positions[position(k.place.id, values[k.place.id])], false, appearance);
+}
+
+void creditStrip(Canvas& g, const Palette& palette)
+{
+    fillVertical(g, {40, 517, 820, 29}, palette.creditStrip);
+    drawRule(g, {40, 517}, {860, 517}, 0x50000000);
+    drawRule(g, {40, 546}, {860, 546}, 0x2DFFFFFF);
+    draw(g, creditLine, palette);
+}
+
+} // namespace
+
+void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double meter)
+{
+    const Palette& palette = paletteOf(appearance);
+
+    background(appearance);
+    if (bitmapDue)
+    {
+        backgroundBitmap = g.createImage(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+        bitmapDue = false;
+    }
+    if (backgroundBitmap)
+        g.drawImage(*backgroundBitmap, 0, 0, Layout::panelWidth, Layout::panelHeight);
+
+    // Edges where the face meets the cheeks: lit on the left, shaded on the right.
+    drawRule(g, {25, 5}, {25, 554}, 0x3CDEE1CA);
+    drawRule(g, {874, 5}, {874, 554}, 0x96000000);
+
+    titlePlate(g, palette);
+    for (const Label& l : titleLabels)
+        draw(g, l, palette);
+    for (const PointF& s : plateScrews)
+        drawScrew(g, s.x, s.y, palette);
+
+    for (const Label& l : selectorHeadings)
+        draw(g, l, palette);
+    for (int i = 0; i < static_cast<int>(lookNames.size()); ++i)
+        key(g, static_cast<float>(Layout::selectorKeyLeft(i)), Layout::selectorTop, Layout::selectorKeyWidth,
+            lookNames[i], i == appearance, appearance);
+    draw(g, selectorFooter, palette);
+
+    drawRule(g, {40, 112}, {859, 112}, 0x64000000);
+    drawRule(g, {40, 113}, {859, 113}, 0x14FFFFFF);
+
+    const int lit = Mini::findPreset(values);
+    for (int j = 0; j < static_cast<int>(Mini::presets.size()); ++j)
+        key(g, static_cast<float>(Layout::presetKeyLeft(j)), Layout::presetTop, Layout::presetKeyWidth,
+            Mini::presets[j].title, j == lit, appearance);
+
+    for (int k = 0; k < Layout::columnCount; ++k)
+        column(g, k, appearance, values[k], palette);
+
+    switchRow(g, appearance, values, palette);
+    // Bypass off means the effect is processing: the rocker reads ON.
+    rocker(g, !Mini::isOn(values[Bypass]), appearance, palette.primaryInk);
+    drawControlMeter(g, meter);
+
+    for (const Label& l : footerLines)
+        draw(g, l, palette);
+    creditStrip(g, palette);
+    for (const PointF& s : cornerScrews)
+        drawScrew(g, s.x, s.y, palette);
+}
+
+} // namespace Hardware

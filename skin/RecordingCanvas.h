@@ -1,0 +1,65 @@
+// A canvas that keeps every operation with its arguments instead of drawing, so tests can check
+// what a widget or a frame draws and in which order.
+#pragma once
+
+#include "skin/Canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace Hardware {
+
+struct Operation
+{
+    enum class Kind { FillRectangle, FillEllipse, DrawEllipse, Line, Arc, Image, Text };
+    Kind kind = Kind::FillRectangle;
+    RectF box{};            // rectangle, ellipse or arc box; image destination
+    PointF from{}, to{};    // line
+    float startDegrees = 0, sweepDegrees = 0;
+    Brush brush{};          // fills
+    Pen pen{};              // outlines, lines and arcs
+    const Image* image = nullptr;
+    std::wstring text;      // text, with its box, font, colour and alignment
+    TextBox textBox{};
+    std::wstring face;
+    int pixelHeight = 0;
+    bool bold = false;
+    Argb color = 0;
+    Align align = Align::Left;
+};
+
+bool operator==(const Operation& a, const Operation& b);
+inline bool operator!=(const Operation& a, const Operation& b) { return !(a == b); }
+
+// One line per operation, for test messages.
+std::string describe(const Operation& op);
+
+// What createImage hands out: the pixels it was made over.
+class RecordedImage final : public Image
+{
+public:
+    RecordedImage(const std::uint32_t* madeOver, int widthPixels, int heightPixels)
+        : pixels(madeOver), width(widthPixels), height(heightPixels)
+    {
+    }
+    const std::uint32_t* const pixels;
+    const int width, height;
+};
+
+class RecordingCanvas : public Canvas
+{
+public:
+    std::vector<Operation> operations;
+    int imagesCreated = 0;
+
+    void fillRectangle(const RectF& rect, const Brush& brush) override;
+    void fillEllipse(const RectF& box, const Brush& brush) override;
+    void drawEllipse(const RectF& box, const Pen& pen) override;
+    void drawLine(PointF from, PointF to, const Pen& pen) override;
+    void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
+    std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
+    void drawImage(const Image& image, int x, int y, int width, int height) override;
+    void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
+};
+
+} // namespace Hardware

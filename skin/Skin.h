@@ -1,0 +1,57 @@
+// The hardware-look panel painter. It draws through a Canvas (GdiplusCanvas in the plug-in,
+// CairoCanvas natively, RecordingCanvas in tests) and keeps one thing between frames: the
+// background of the current look, rendered from formulas and held as an image over its pixels.
+#pragma once
+
+#include "params/Mini.h"
+#include "skin/Canvas.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Hardware {
+
+class Skin
+{
+public:
+    Skin();  // starts the platform's 2-D library (GDI+ on Windows)
+    ~Skin(); // releases the background image before it shuts the library down
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
+
+    // Renders the background of `appearance` unless it is the one held already.
+    void background(int appearance);
+
+    // One whole frame of the 900 x 560 panel. `values` are normalized; `meter` is the control
+    // meter's normalized value.
+    void paint(Canvas& g, int appearance, const ParamValues& values, double meter);
+
+    // Widgets: stateless, each draws its whole control from its arguments. `value` is not
+    // clamped. Text colours use only red, green and blue.
+    static void knob(Canvas& g, float cx, float cy, double value, int appearance, Argb tickColor, Argb pointerColor);
+    static void fader(Canvas& g, float cx, float top, double value, Argb tickColor, Argb accentColor);
+    static void key(Canvas& g, float left, float top, float width, const wchar_t* label, bool lit, int appearance);
+    static void rocker(Canvas& g, bool on, int appearance, Argb labelColor);
+    static void text(Canvas& g, const wchar_t* str, float left, float top, float width, float height, int size,
+                     Argb color, bool bold, bool centred, const wchar_t* face);
+
+    // The held background, for tests and tools.
+    const std::vector<std::uint32_t>& backgroundPixels() const { return pixels; }
+    int backgroundAppearance() const { return cachedAppearance; }
+    int backgroundRenders() const { return renders; }
+
+private:
+    void renderBackground(int appearance);
+
+    std::uintptr_t gdiplusToken = 0; // 0 until the library has started (always 0 natively)
+    int cachedAppearance = -1;       // -1: nothing rendered yet
+    std::vector<std::uint32_t> pixels;
+    // Reads `pixels` in place, so it goes before they are touched. The painter has no canvas
+    // until a paint pass, so the image of a fresh render is made by the first pass after it.
+    std::unique_ptr<Image> backgroundBitmap;
+    bool bitmapDue = false; // rendered, image not made yet; no new attempt until the look changes
+    int renders = 0;
+};
+
+} // namespace Hardware

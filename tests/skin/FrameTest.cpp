@@ -1,0 +1,74 @@
+// A frame drawn for real through the platform's canvas (cairo natively, GDI+ into a DIB section
+// under wine) and read back: the background shows where nothing covers it, and shapes and text
+// land where the panel puts them.
+#include "PanelPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int channelGap(std::uint32_t a, std::uint32_t b)
+{
+    int gap = 0;
+    for (int shift : {0, 8, 16})
+        gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return gap;
+}
+
+class Frame : public ::testing::Test
+{
+protected:
+    Hardware::Skin skin;
+    PanelPicture picture;
+
+    void SetUp() override { picture.paint(skin, Original, Mini::defaults(), 0.5); }
+
+    // On failure the frame is left behind for a look.
+    void TearDown() override
+    {
+        if (HasFailure())
+            picture.savePng(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+    }
+
+    std::uint32_t backgroundAt(int x, int y) const { return skin.backgroundPixels()[y * 900 + x] & 0x00FFFFFFu; }
+};
+
+TEST_F(Frame, backgroundShowsWhereNothingCoversIt)
+{
+    struct Spot { int x, y; } spots[] = {{10, 300}, {885, 300}, {560, 60}, {150, 180}, {450, 500}, {700, 470}};
+    for (const Spot& s : spots)
+        EXPECT_EQ(picture.rgb(s.x, s.y), backgroundAt(s.x, s.y)) << "at " << s.x << ", " << s.y;
+}
+
+TEST_F(Frame, shapesLandOnWholePixels)
+{
+    // Needle at 0.5: straight up from (625, 455) to (625, 411), 1.5 wide on column 625.
+    EXPECT_LE(channelGap(picture.rgb(625, 420), 0x88341B), 24);
+    // Lamp line of the lit ORIGINAL key, 1.8 wide on row 69; the unlit VINTAGE key has none.
+    EXPECT_LE(channelGap(picture.rgb(640, 69), 0xDAAE51), 24);
+    EXPECT_GT(channelGap(picture.rgb(728, 69), 0xDAAE51), 60);
+}
+
+TEST_F(Frame, textIsDrawnInsideItsBox)
+{
+    // The Rate readout "0.49 Hz": light ink on the dark window, only inside its box.
+    int lit = 0;
+    for (int y = 343; y < 366; ++y)
+        for (int x = 45; x < 139; ++x)
+            lit += ((picture.rgb(x, y) >> 8) & 0xFF) > 0x80;
+    EXPECT_GT(lit, 40);
+    for (int x = 45; x < 139; ++x)
+        EXPECT_LT((picture.rgb(x, 368) >> 8) & 0xFF, 0x80) << "below the readout at x " << x;
+}
+
+// Fonts stay cached by the drawing library until it is told to let them go.
+class ReleaseLibraryCaches : public ::testing::Environment
+{
+    void TearDown() override { PanelPicture::releaseLibraryCaches(); }
+};
+const auto* const release = ::testing::AddGlobalTestEnvironment(new ReleaseLibraryCaches);
+
+} // namespace

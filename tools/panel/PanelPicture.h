@@ -1,0 +1,34 @@
+// A 900 x 560 picture of the panel painted through this platform's canvas, the way the editor
+// paints its off-screen bitmap: cairo natively, GDI+ on a GDI DIB section on Windows.
+#pragma once
+
+#include "params/Mini.h"
+#include "skin/Skin.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PanelPicture
+{
+public:
+    PanelPicture();
+    ~PanelPicture();
+    PanelPicture(const PanelPicture&) = delete;
+    PanelPicture& operator=(const PanelPicture&) = delete;
+
+    // One frame, on a canvas opened for it and closed after it.
+    void paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter);
+    // 0x00RRGGBB of a pixel.
+    std::uint32_t rgb(int x, int y) const;
+    // On Windows this needs GDI+ running, that is a Hardware::Skin alive.
+    bool savePng(const std::string& path) const;
+
+    // Frees what the drawing library keeps for the whole process (cairo's and fontconfig's font
+    // caches), so that a leak checker sees a clean exit. Only when no picture is left.
+    static void releaseLibraryCaches();
+
+private:
+    struct Surface;
+    std::unique_ptr<Surface> surface;
+};

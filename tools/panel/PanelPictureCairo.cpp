@@ -1,0 +1,46 @@
+#include "PanelPicture.h"
+
+#include "skin/CairoCanvas.h"
+#include "skin/Layout.h"
+
+#include <fontconfig/fontconfig.h>
+
+struct PanelPicture::Surface
+{
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, Hardware::Layout::panelWidth, Hardware::Layout::panelHeight);
+    ~Surface() { cairo_surface_destroy(image); }
+};
+
+PanelPicture::PanelPicture() : surface(std::make_unique<Surface>()) {}
+
+PanelPicture::~PanelPicture() = default;
+
+void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter)
+{
+    cairo_t* cr = cairo_create(surface->image);
+    {
+        Hardware::CairoCanvas canvas(cr);
+        skin.paint(canvas, appearance, values, meter);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface->image);
+}
+
+std::uint32_t PanelPicture::rgb(int x, int y) const
+{
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface->image) + y * cairo_image_surface_get_stride(surface->image);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu;
+}
+
+bool PanelPicture::savePng(const std::string& path) const
+{
+    return cairo_surface_write_to_png(surface->image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void PanelPicture::releaseLibraryCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
