@@ -39,6 +39,10 @@ set(vst3sdk_sources
   ${sdk_layer_root}/public.sdk/source/vst/vstaudioeffect.cpp
   ${sdk_layer_root}/public.sdk/source/main/pluginfactory.cpp
 )
+if(NOT VST3_SDK_ROOT)
+  # Debian's copy declares the editor interfaces' IDs (IPlugView, IPlugFrame) but defines them nowhere.
+  list(APPEND vst3sdk_sources ${sdk_layer_root}/pluginterfaces/gui/guiiids.cpp)
+endif()
 
 add_library(vst3sdk STATIC ${vst3sdk_sources})
 # The SDK is third-party code: its headers are system headers and its warnings are not ours.

@@ -1,0 +1,35 @@
+// The edit controller: lists the parameters to the host, shows and parses their values as
+// text, follows the processor's saved state and keeps the editor's look in the project.
+#pragma once
+
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+class Controller : public Steinberg::Vst::EditController
+{
+public:
+    static Steinberg::FUnknown* create(void* context);
+
+    // The controller state stream: three little-endian int32, 12 bytes.
+    static constexpr Steinberg::int32 stateMagic = 0x4B414C49; // "KALI" read big-endian
+    static constexpr Steinberg::int32 stateVersion = 1;
+
+    // The panel look (an Appearance); the editor reads and writes it directly.
+    Steinberg::int32 appearance = 0;
+
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* string,
+                                                        Steinberg::Vst::ParamValue& valueNormalized) SMTG_OVERRIDE;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue valueNormalized) SMTG_OVERRIDE;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue plainValue) SMTG_OVERRIDE;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) SMTG_OVERRIDE;
+
+    OBJ_METHODS(Controller, EditController)
+};

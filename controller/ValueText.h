@@ -1,0 +1,24 @@
+// Value texts and text entry of the eleven parameters, as plain ASCII rules (no SDK types):
+// the controller converts to and from the host's UTF-16 strings around them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace Mini {
+
+// Texts are formatted into this many bytes, so anything longer than 63 characters is cut.
+constexpr int valueTextSize = 64;
+using ValueText = std::array<char, valueTextSize>;
+
+// The text shown for a normalized value of parameter id 0..10: position names for the stepped
+// parameters, "%.2f %s" of the plain value and unit for the others.
+ValueText valueText(std::uint32_t id, double normalized);
+
+// The normalized value of a typed text for parameter id 0..10, or nothing when the text is
+// neither a position name nor begins with a number. Bypass reads any text: "On" or a positive
+// number is on, everything else off.
+std::optional<double> parseValueText(std::uint32_t id, const char* text);
+
+} // namespace Mini

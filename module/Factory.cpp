@@ -1,0 +1,42 @@
+// The class factory: what the module tells a host about itself and its two classes.
+#include "controller/Controller.h"
+#include "dsp/Processor.h"
+#include "params/ClassIds.h"
+
+#include "public.sdk/source/main/pluginfactory.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+using namespace Steinberg;
+
+namespace {
+
+const PFactoryInfo factoryInfo("Kalmoro DSP", "", "mailto:support@kalmoro-dsp.example", PFactoryInfo::kUnicode);
+
+constexpr const char* classVersion = "1.0.0";
+constexpr const char* sdkVersion = "VST 3.8.1"; // the SDK release the plug-in is written against
+
+} // namespace
+
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    if (gPluginFactory)
+    {
+        gPluginFactory->addRef();
+        return gPluginFactory;
+    }
+
+    // The new factory's own reference is the caller's; its destructor clears gPluginFactory.
+    auto* factory = new CPluginFactory(factoryInfo);
+    gPluginFactory = factory;
+
+    static const PClassInfo2 processorClass(processorID.toTUID(), PClassInfo::kManyInstances,
+                                            kVstAudioEffectClass, "Kalmoro", Vst::kDistributable,
+                                            Vst::PlugType::kFxFilter, "", classVersion, sdkVersion);
+    factory->registerClass(&processorClass, Processor::create);
+    static const PClassInfo2 controllerClass(controllerID.toTUID(), PClassInfo::kManyInstances,
+                                             kVstComponentControllerClass, "Kalmoro Controller", 0, "", "",
+                                             classVersion, sdkVersion);
+    factory->registerClass(&controllerClass, Controller::create);
+    return factory;
+}

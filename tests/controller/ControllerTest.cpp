@@ -1,0 +1,360 @@
+// The edit controller through the interfaces a host calls: registration, value texts and text
+// entry, conversions, its own 12-byte state and the processor state it follows.
+#include "controller/Controller.h"
+#include "module/StateStream.h"
+#include "params/Mini.h"
+#include "support/ByteStream.h"
+#include "support/Text.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using testhost::ascii;
+using testhost::ByteStream;
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+std::basic_string<TChar> utf16(const std::string& text) { return {text.begin(), text.end()}; }
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<std::uint8_t> controllerBytes(std::int32_t magic, std::int32_t version, std::int32_t look)
+{
+    std::vector<std::uint8_t> b(12);
+    std::memcpy(b.data(), &magic, 4);
+    std::memcpy(b.data() + 4, &version, 4);
+    std::memcpy(b.data() + 8, &look, 4);
+    return b;
+}
+
+class ControllerTest : public testing::Test
+{
+protected:
+    // Created the way the factory does it, then held as the host holds it.
+    IPtr<Controller> controller =
+        owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
+    IEditController& host = *controller;
+
+    void SetUp() override { ASSERT_EQ(host.initialize(nullptr), kResultOk); }
+    void TearDown() override { host.terminate(); }
+
+    std::string text(ParamID id, double v)
+    {
+        String128 s{};
+        EXPECT_EQ(host.getParamStringByValue(id, v, s), kResultOk) << "id " << id;
+        return ascii(s);
+    }
+
+    std::vector<double> allValues()
+    {
+        std::vector<double> v;
+        for (ParamID id = 0; id < paramCount; ++id)
+            v.push_back(host.getParamNormalized(id));
+        v.push_back(host.getParamNormalized(ControlMeter));
+        return v;
+    }
+};
+
+TEST_F(ControllerTest, StartsWithOneReferenceAndTheFirstLook)
+{
+    EXPECT_EQ(controller->appearance, Original);
+    EXPECT_EQ(controller->addRef(), 2u);
+    EXPECT_EQ(controller->release(), 1u);
+}
+
+TEST_F(ControllerTest, AnswersTheBaseInterfacesUnderItsOwnClassName)
+{
+    for (const FUID* iid : {&IEditController::iid, &IEditController2::iid, &IPluginBase::iid, &IConnectionPoint::iid})
+    {
+        FUnknown* obj = nullptr;
+        EXPECT_EQ(controller->queryInterface(iid->toTUID(), reinterpret_cast<void**>(&obj)), kResultOk);
+        if (obj)
+            obj->release();
+    }
+    void* obj = nullptr;
+    EXPECT_EQ(controller->queryInterface(IAudioProcessor::iid, &obj), kNoInterface);
+    EXPECT_TRUE(controller->isTypeOf("Controller"));
+    EXPECT_TRUE(controller->isTypeOf("EditController"));
+    EXPECT_TRUE(controller->isTypeOf("FObject"));
+}
+
+TEST_F(ControllerTest, RegistersTheElevenParametersInIdOrderThenTheHiddenMeter)
+{
+    ASSERT_EQ(host.getParameterCount(), 12);
+    for (int32 index = 0; index < paramCount; ++index)
+    {
+        SCOPED_TRACE(Mini::specs[index].name);
+        ParameterInfo info{};
+        ASSERT_EQ(host.getParameterInfo(index, info), kResultOk);
+        EXPECT_EQ(info.id, static_cast<ParamID>(index));
+        EXPECT_EQ(ascii(info.title), Mini::specs[index].name);
+        EXPECT_EQ(ascii(info.units), Mini::specs[index].unit);
+        EXPECT_EQ(ascii(info.shortTitle), "");
+        EXPECT_EQ(info.stepCount, Mini::specs[index].steps);
+        EXPECT_EQ(info.defaultNormalizedValue, Mini::specs[index].defaultValue);
+        EXPECT_EQ(host.getParamNormalized(info.id), Mini::specs[index].defaultValue);
+        EXPECT_EQ(info.flags, index == Bypass ? 65537 : 1); // automatable; Bypass also the bypass switch
+        EXPECT_EQ(info.unitId, kRootUnitId);
+    }
+    ParameterInfo meter{};
+    ASSERT_EQ(host.getParameterInfo(11, meter), kResultOk);
+    EXPECT_EQ(meter.id, static_cast<ParamID>(ControlMeter));
+    EXPECT_EQ(ascii(meter.title), "Control meter");
+    EXPECT_EQ(ascii(meter.units), "");
+    EXPECT_EQ(meter.stepCount, 0);
+    EXPECT_EQ(meter.defaultNormalizedValue, 0.5);
+    EXPECT_EQ(meter.flags, 18); // read-only and hidden, not automatable
+    EXPECT_EQ(meter.unitId, kRootUnitId);
+}
+
+TEST_F(ControllerTest, AFailingBaseInitializeRegistersNothingMore)
+{
+    HostApplication context; // not reference counted: it lives as long as the host
+    IPtr<Controller> fresh = owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
+    ASSERT_EQ(fresh->initialize(&context), kResultOk);
+    EXPECT_EQ(fresh->initialize(&context), kResultFalse); // already initialized
+    EXPECT_EQ(fresh->getParameterCount(), 12);
+    fresh->terminate();
+}
+
+struct TextCase
+{
+    ParamID id;
+    double value;
+    const char* text;
+};
+
+TEST_F(ControllerTest, ValueTexts)
+{
+    const TextCase cases[] = {
+        // The defaults, in ID order.
+        {Rate, 0.62, "0.49 Hz"}, {Centre, 0.5, "800.00 Hz"}, {Depth, 0.4, "1.20 oct"}, {Blend, 0.65, "65.00 %"},
+        {Resonance, 0.27, "1.99 Q"}, {Input, 0.6666666666666666, "0.00 dB"}, {Output, 0.8, "0.00 dB"},
+        {Bypass, 0, "Off"}, {Waveform, 0, "Triangle"}, {Mode, 1, "LFO"}, {Range, 0, "x1"},
+        // Ends of the ranges; values outside [0, 1] read as the clamped value.
+        {Centre, 1, "8000.00 Hz"}, {Rate, 0, "0.05 Hz"}, {Input, nan, "-24.00 dB"}, {Blend, 2.0, "100.00 %"},
+        // Positions, with their boundaries.
+        {Waveform, 0.25, "Saw up"}, {Waveform, 0.74, "Saw up"}, {Waveform, 0.75, "Saw down"}, {Waveform, nan, "Triangle"},
+        {Bypass, 0.5, "On"}, {Bypass, 0.49, "Off"}, {Mode, 0.49, "Manual"}, {Mode, nan, "Manual"},
+        {Range, nan, "x1"}, {Range, 0.5, "x10"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(text(c.id, c.value), c.text) << "id " << c.id << " at " << c.value;
+}
+
+TEST_F(ControllerTest, TheMeterAndUnknownIdsGetTheBaseTexts)
+{
+    EXPECT_EQ(text(ControlMeter, 0.25), "0.2500");
+    String128 s{};
+    EXPECT_EQ(host.getParamStringByValue(55, 0.5, s), kResultFalse);
+
+    ParamValue v = -1;
+    auto typed = utf16("0.25");
+    EXPECT_EQ(host.getParamValueByString(ControlMeter, typed.data(), v), kResultOk);
+    EXPECT_EQ(v, 0.25);
+    EXPECT_EQ(host.getParamValueByString(55, typed.data(), v), kResultFalse);
+}
+
+struct EntryCase
+{
+    ParamID id;
+    std::string typed;
+    tresult result;
+    double value; // expected on success
+};
+
+TEST_F(ControllerTest, TextEntry)
+{
+    const double untouched = -7;
+    const EntryCase cases[] = {
+        // Numbers are plain values; a unit or anything after the number is ignored.
+        {Centre, "1000 Hz", kResultOk, 0.548455}, {Centre, "8000.00 Hz", kResultOk, 1}, {Depth, " 1.2", kResultOk, 0.4},
+        {Input, "0.00 dB", kResultOk, 0.666667}, {Blend, "-5", kResultOk, 0}, {Rate, "inf", kResultOk, 0},
+        {Rate, "nan", kResultOk, 0}, {Rate, "2e0 Hz", kResultOk, 1},
+        {Depth, "abc", kResultFalse, untouched}, {Depth, "", kResultFalse, untouched}, {Centre, "Hz 1000", kResultFalse, untouched},
+        // Bypass reads every text: "On" or a positive number is on.
+        {Bypass, "On", kResultOk, 1}, {Bypass, "2", kResultOk, 1}, {Bypass, "Off", kResultOk, 0}, {Bypass, "on", kResultOk, 0},
+        {Bypass, "0", kResultOk, 0}, {Bypass, "-1", kResultOk, 0}, {Bypass, "abc", kResultOk, 0}, {Bypass, "", kResultOk, 0},
+        // Names match exactly; otherwise a number is a plain value, not an index.
+        {Waveform, "Saw down", kResultOk, 1}, {Waveform, "Saw up", kResultOk, 0.5}, {Waveform, "Triangle", kResultOk, 0},
+        {Waveform, "saw down", kResultFalse, untouched}, {Waveform, "1", kResultOk, 0.5},
+        {Mode, "Manual", kResultOk, 0}, {Mode, "LFO", kResultOk, 1}, {Mode, "lfo", kResultFalse, untouched},
+        {Range, "x10", kResultOk, 1}, {Range, "x1", kResultOk, 0}, {Range, "10", kResultOk, 1},
+        // The typed text is read up to 127 characters.
+        {Depth, std::string(126, ' ') + "2", kResultOk, 2.0 / 3.0},
+        {Depth, std::string(127, ' ') + "2", kResultFalse, untouched},
+    };
+    for (const EntryCase& c : cases)
+    {
+        auto typed = utf16(c.typed);
+        ParamValue v = untouched;
+        EXPECT_EQ(host.getParamValueByString(c.id, typed.data(), v), c.result) << "id " << c.id << " '" << c.typed << "'";
+        EXPECT_NEAR(v, c.value, 1e-6) << "id " << c.id << " '" << c.typed << "'";
+    }
+}
+
+TEST_F(ControllerTest, EveryPositionTextParsesBackToItsPosition)
+{
+    for (ParamID id : {Bypass, Waveform, Mode, Range})
+        for (double v : {0.0, 0.1, 0.25, 0.3, 0.49, 0.5, 0.74, 0.75, 0.9, 1.0})
+        {
+            auto typed = utf16(text(id, v));
+            ParamValue back = -1;
+            ASSERT_EQ(host.getParamValueByString(id, typed.data(), back), kResultOk) << "id " << id << " at " << v;
+            EXPECT_EQ(back, Mini::quantize(id, v)) << "id " << id << " at " << v;
+        }
+}
+
+TEST_F(ControllerTest, ConversionsUseTheParameterMappingsAndPassOtherIdsThrough)
+{
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Centre, 0.5), 800.0);
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Rate, 1.0), 2.0);
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Waveform, 0.3), 0.6); // not snapped
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Depth, 1.5), 3.0);
+    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Output, 0.0), 0.8);
+    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Centre, 20000.0), 1.0);
+    EXPECT_NEAR(host.plainParamToNormalized(Rate, 1.0), 0.812, 1e-3);
+    for (ParamID id : {static_cast<ParamID>(ControlMeter), ParamID{11}, ParamID{55}})
+    {
+        EXPECT_EQ(host.normalizedParamToPlain(id, 0.3), 0.3);
+        EXPECT_EQ(host.plainParamToNormalized(id, 1234.5), 1234.5);
+    }
+}
+
+TEST_F(ControllerTest, SavesItsLookInTwelveBytes)
+{
+    ByteStream saved;
+    ASSERT_EQ(host.getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes, (std::vector<std::uint8_t>{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 0, 0, 0, 0}));
+
+    controller->appearance = Silver;
+    ByteStream silver;
+    ASSERT_EQ(host.getState(&silver), kResultOk);
+    IPtr<Controller> other = owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
+    silver.rewind();
+    EXPECT_EQ(other->setState(&silver), kResultOk);
+    EXPECT_EQ(other->appearance, Silver);
+
+    EXPECT_EQ(host.getState(nullptr), kInvalidArgument);
+    EXPECT_EQ(host.setState(nullptr), kInvalidArgument);
+}
+
+TEST_F(ControllerTest, AFailedWriteReportsFailureAndLeavesWhatWasWritten)
+{
+    ByteStream cramped;
+    cramped.writeLimit = 6;
+    EXPECT_EQ(host.getState(&cramped), kResultFalse);
+    ASSERT_GE(cramped.bytes.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(cramped.bytes.begin(), cramped.bytes.begin() + 4),
+              (std::vector<std::uint8_t>{0x49, 0x4C, 0x41, 0x4B}));
+}
+
+TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
+{
+    const std::int32_t magic = Controller::stateMagic;
+    auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
+        b.resize(n);
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        tresult result;
+        std::int32_t look;
+    };
+    std::vector<std::uint8_t> trailing = controllerBytes(magic, 1, Original);
+    trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    const Case cases[] = {
+        {"empty: nothing was saved", {}, kResultOk, Vintage},
+        {"three bytes", {0x49, 0x4C, 0x41}, kResultOk, Vintage},
+        {"a good stream", controllerBytes(magic, 1, Silver), kResultOk, Silver},
+        {"bytes after the twelfth", trailing, kResultOk, Original},
+        {"version 2", controllerBytes(magic, 2, Silver), kResultFalse, Vintage},
+        {"look 3", controllerBytes(magic, 1, 3), kResultFalse, Vintage},
+        {"look -1", controllerBytes(magic, 1, -1), kResultFalse, Vintage},
+        {"magic bytes reversed", controllerBytes(0x494C414B, 1, Silver), kResultFalse, Vintage},
+        {"processor magic", controllerBytes(StateStream::magic, 1, Silver), kResultFalse, Vintage},
+        {"magic only", cut(controllerBytes(magic, 1, Silver), 4), kResultFalse, Vintage},
+        {"eleven bytes", cut(controllerBytes(magic, 1, Silver), 11), kResultFalse, Vintage},
+    };
+    for (const Case& c : cases)
+    {
+        controller->appearance = Vintage;
+        ByteStream stream(c.bytes);
+        EXPECT_EQ(host.setState(&stream), c.result) << c.what;
+        EXPECT_EQ(controller->appearance, c.look) << c.what;
+        if (c.result == kResultOk && c.bytes.size() >= 12)
+        {
+            EXPECT_EQ(stream.cursor, 12u) << c.what;
+        }
+    }
+}
+
+// Awkward but valid values: exact ends, negative zero, the smallest denormal, just below 1.
+const double loaded[paramCount] = {0.123456789012345, 1.0, 0.0, -0.0, 5e-324, 0.9999999999999999,
+                                   0.3, 0.3, 0.3, 0.7, 0.5};
+
+TEST_F(ControllerTest, FollowsTheProcessorStateBitForBit)
+{
+    host.setParamNormalized(ControlMeter, 0.3);
+    ByteStream stream(testhost::stateBytes(loaded));
+    stream.bytes.push_back(0xAB); // anything after the 96 bytes is left alone
+    ASSERT_EQ(host.setComponentState(&stream), kResultOk);
+    for (ParamID id = 0; id < paramCount; ++id)
+        EXPECT_TRUE(sameBits(host.getParamNormalized(id), loaded[id])) << "id " << id;
+    EXPECT_EQ(host.getParamNormalized(ControlMeter), 0.3);
+    EXPECT_EQ(stream.cursor, 96u);
+}
+
+TEST_F(ControllerTest, ARefusedProcessorStateChangesNothing)
+{
+    ByteStream first(testhost::stateBytes(loaded));
+    ASSERT_EQ(host.setComponentState(&first), kResultOk);
+    host.setParamNormalized(ControlMeter, 0.3);
+    const std::vector<double> before = allValues();
+
+    auto withValue = [](int index, double v) {
+        double values[paramCount] = {0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.9};
+        values[index] = v;
+        return testhost::stateBytes(values);
+    };
+    const double defaults[paramCount] = {0.62, 0.5, 0.4, 0.65, 0.27, 0.6666666666666666, 0.8, 0, 0, 1, 0};
+    std::vector<std::uint8_t> short95 = testhost::stateBytes(defaults);
+    short95.pop_back();
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"95 bytes", short95},
+        {"empty", {}},
+        {"version 2", testhost::stateBytes(defaults, StateStream::magic, 2)},
+        {"magic bytes reversed", testhost::stateBytes(defaults, 0x314C414B)},
+        {"seventh value NaN", withValue(6, nan)},
+        {"next double above 1", withValue(10, std::nextafter(1.0, 2.0))},
+        {"negative value", withValue(0, -0.1)},
+        {"infinite value", withValue(3, std::numeric_limits<double>::infinity())},
+    };
+    for (const auto& c : cases)
+    {
+        ByteStream stream(c.bytes);
+        EXPECT_EQ(host.setComponentState(&stream), kResultFalse) << c.what;
+        EXPECT_EQ(allValues(), before) << c.what;
+    }
+    EXPECT_EQ(host.setComponentState(nullptr), kResultFalse);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The editor view and its window: what the host may ask of the view, the paint cycle, the
+// repaint timer and the window's lifecycle.
+#include "EditorHarness.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace edtest {
+namespace {
+
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+
+// Reference pixels of the three backgrounds at (320, 5): rim row, no control above it.
+struct Rgb
+{
+    int r, g, b;
+};
+constexpr Rgb backgroundAt320x5[] = {{39, 53, 59}, {63, 69, 54}, {212, 221, 226}};
+constexpr const char* lookNames[] = {"original", "vintage", "silver"};
+
+::testing::AssertionResult looksLike(std::uint32_t argb, Rgb want)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    // Exact natively; the Windows image drawing may round a level.
+    if (std::abs(r - want.r) <= 2 && std::abs(g - want.g) <= 2 && std::abs(b - want.b) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << r << ", " << g << ", " << b << "), wanted (" << want.r << ", "
+                                         << want.g << ", " << want.b << ")";
+}
+
+// Pixels that differ inside [x0, x1) x [y0, y1).
+int changedPixels(const probe::Pixels& a, const probe::Pixels& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return n;
+}
+
+TEST_F(HostTest, createViewOpensOnlyTheEditor)
+{
+    for (const char* name : {"Editor", "", "editor ", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(controller->createView(name), nullptr) << (name ? name : "null");
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.left, 0);
+    EXPECT_EQ(size.top, 0);
+    EXPECT_EQ(size.right, 900);
+    EXPECT_EQ(size.bottom, 560);
+    EXPECT_EQ(asEditor(view)->windowHandle(), nullptr);
+    EXPECT_EQ(view->release(), 0u) << "the host holds the only reference";
+}
+
+TEST_F(HostTest, onlyHwndParentsAreAccepted)
+{
+    Steinberg::IPlugView* view = controller->createView("editor");
+    for (const char* type : {"hwnd", "", "X11EmbedWindowID", static_cast<const char*>(nullptr)})
+    {
+        SCOPED_TRACE(type ? type : "null");
+        EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse);
+        EXPECT_EQ(view->attached(hostWindow, type), kResultFalse);
+        EXPECT_EQ(asEditor(view)->windowHandle(), nullptr);
+    }
+    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
+    EXPECT_EQ(view->attached(nullptr, "HWND"), kResultFalse);
+    EXPECT_EQ(probe::footprint(), before);
+    view->release();
+}
+
+TEST_F(EditorTest, paintsThePanelDoubleBufferedInTheCurrentLook)
+{
+    for (int look : {Vintage, Silver, Original})
+    {
+        controller->appearance = look;
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[look])) << lookNames[look];
+    }
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the paint validates the window";
+}
+
+TEST_F(EditorTest, eraseBackgroundAnswersOneAndDrawsNothing)
+{
+    const probe::Pixels shown = probe::windowPixels(window);
+    EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_EQ(changedPixels(shown, probe::windowPixels(window), 0, 0, 900, 560), 0);
+}
+
+TEST_F(EditorTest, timerMakesThePanelFollowTheHost)
+{
+    probe::runTimers();
+    const probe::Pixels first = probe::windowPixels(window);
+
+    set(Centre, 1.0);                             // automation
+    controller->setParamNormalized(ControlMeter, 1.0); // the processor's meter report
+    probe::runTimers();
+    const probe::Pixels second = probe::windowPixels(window);
+    EXPECT_GT(changedPixels(first, second, 156, 230, 260, 330), 0) << "Centre knob";
+    EXPECT_GT(changedPixels(first, second, 566, 391, 683, 485), 0) << "meter needle";
+
+    // A project load hands the controller its look.
+    unsigned char state[] = {0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, Silver, 0, 0, 0};
+    Steinberg::MemoryStream stream(state, sizeof state);
+    ASSERT_EQ(controller->setState(&stream), kResultOk);
+    probe::runTimers();
+    EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[Silver]));
+    EXPECT_TRUE(take().empty()) << "repaints send nothing to the host";
+}
+
+TEST_F(EditorTest, timerStandsStillDuringADrag)
+{
+    press(window, 300, 250);
+    SendMessageW(window, WM_TIMER, MiniEditor::repaintTimerId, 0);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    moveTo(window, 300, 240);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE)) << "each drag step repaints by itself";
+    UpdateWindow(window);
+    release(window, 300, 240);
+    SendMessageW(window, WM_TIMER, MiniEditor::repaintTimerId, 0);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+}
+
+TEST_F(EditorTest, secondAttachIsRefusedAndKeepsTheWindow)
+{
+    EXPECT_EQ(editor->attached(hostWindow, "HWND"), kResultFalse);
+    EXPECT_EQ(editor->windowHandle(), window);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(probe::footprint().editorWindows, before.editorWindows + 1);
+}
+
+TEST_F(EditorTest, removedDuringADragEndsTheEditOnce)
+{
+    press(window, 300, 250);
+    moveTo(window, 300, 240);
+    EXPECT_EQ(editor->removed(), kResultOk);
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    EXPECT_EQ(editor->windowHandle(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    EXPECT_EQ(editor->removed(), kResultOk) << "without a window too";
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(probe::footprint(), before);
+}
+
+TEST_F(EditorTest, twoEditorsAtOnce)
+{
+    HWND secondHost = probe::hostWindow(1);
+    MiniEditor* second = openEditor(secondHost);
+    ASSERT_NE(second->windowHandle(), nullptr);
+    EXPECT_NE(second->windowHandle(), window);
+    EXPECT_EQ(probe::footprint().editorWindows, before.editorWindows + 2);
+
+    // The first goes; the class stays for the second, which still paints and answers.
+    editor->removed();
+    editor->release();
+    editor = nullptr;
+    EXPECT_TRUE(probe::footprint().editorClassRegistered);
+    HWND w = second->windowHandle();
+    controller->appearance = Vintage;
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    EXPECT_TRUE(looksLike(probe::windowPixels(w).at(320, 5), backgroundAt320x5[Vintage]));
+    press(w, 750, 410);
+    EXPECT_EQ(take(), bracket(Bypass, 1));
+
+    second->removed();
+    second->release();
+    EXPECT_FALSE(probe::footprint().editorClassRegistered) << "the last window takes the class away";
+}
+
+TEST_F(EditorTest, screenshotOfEachLook)
+{
+    for (int look : {Original, Vintage, Silver})
+    {
+        // Chosen the way a user does, on the selector.
+        press(window, 600 + 88 * look + 40, 60);
+        release(window, 600 + 88 * look + 40, 60);
+        UpdateWindow(window);
+        const probe::Pixels shot = probe::windowPixels(window);
+        EXPECT_TRUE(looksLike(shot.at(320, 5), backgroundAt320x5[look])) << lookNames[look];
+        const std::string path = probe::savePng(shot, std::string("editor-") + lookNames[look] + ".png");
+        EXPECT_FALSE(path.empty());
+        std::cout << "[ SHOT     ] " << path << '\n';
+    }
+}
+
+#ifndef _WIN32
+// Failures only the stand-in can provoke.
+
+TEST_F(HostTest, failedWindowCreationLeavesNothingBehind)
+{
+    Steinberg::IPlugView* view = controller->createView("editor");
+    standin::failNext(standin::Fault::createWindow);
+    EXPECT_EQ(view->attached(hostWindow, "HWND"), kResultFalse);
+    EXPECT_EQ(asEditor(view)->windowHandle(), nullptr);
+    EXPECT_EQ(probe::footprint(), before) << "no window, no timer, and no class left to outlive the module";
+    EXPECT_EQ(view->attached(hostWindow, "HWND"), kResultTrue) << "a later attempt works";
+    view->removed();
+    view->release();
+}
+
+TEST_F(EditorTest, framesThatCannotBeMadeAreSkipped)
+{
+    const probe::Pixels shown = probe::windowPixels(window);
+    controller->appearance = Silver;
+    for (standin::Fault f : {standin::Fault::createCompatibleDC, standin::Fault::createCompatibleBitmap})
+    {
+        standin::failNext(f);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        EXPECT_EQ(changedPixels(shown, probe::windowPixels(window), 0, 0, 900, 560), 0);
+        EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the paint still ends";
+        EXPECT_EQ(standin::counts().dcs, 0);
+        EXPECT_EQ(standin::counts().bitmaps, 0);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[Silver]));
+}
+#endif
+
+} // namespace
+} // namespace edtest

@@ -1,0 +1,70 @@
+// What the editor tests need from the window system beyond the calls the editor makes: a host
+// window to attach to, timers that run, the pixels on screen, a screenshot, and a count of the
+// resources the editor may leak. Natively these come from the stand-in's bookkeeping; on
+// Windows (under wine) from the real system.
+#pragma once
+
+#include "editor/Win32.h"
+
+#ifdef _WIN32
+#include "WindowShot.h" // tools/editor-shot
+#endif
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace probe {
+
+// Visible top-level windows of a plain class that live as long as the test program: wine
+// with no window manager spends two seconds on taking a visible top-level window away.
+HWND hostWindow(int index);
+// One that the test itself takes away again.
+HWND createHostWindow(int left, int top);
+
+// Lets the repaint timers of every editor fire once (Windows: pumps messages for a while),
+// then paints what is pending.
+void runTimers();
+
+#ifdef _WIN32
+using Pixels = shot::Pixels;
+#else
+struct Pixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb; // 0xAARRGGBB, alpha 0xFF
+    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
+};
+#endif
+// What the window shows now.
+Pixels windowPixels(HWND window);
+// Writes the pixels as a PNG next to the test program; returns the path, empty on failure.
+std::string savePng(const Pixels& pixels, const std::string& name);
+
+// Window-system resources of the process that an editor could leak. Natively exact counts;
+// on Windows what the system reveals (GDI and USER object counts where wine answers them).
+struct Footprint
+{
+    int editorWindows = 0;
+    int timers = 0;       // native only
+    int gdiObjects = 0;   // bitmaps and DCs natively, GetGuiResources on Windows
+    int userObjects = 0;  // Windows only
+    bool editorClassRegistered = false;
+    bool operator==(const Footprint& o) const
+    {
+        return editorWindows == o.editorWindows && timers == o.timers && gdiObjects == o.gdiObjects &&
+               userObjects == o.userObjects && editorClassRegistered == o.editorClassRegistered;
+    }
+};
+Footprint footprint();
+
+inline std::ostream& operator<<(std::ostream& os, const Footprint& f)
+{
+    return os << "{editor windows " << f.editorWindows << ", timers " << f.timers << ", GDI objects " << f.gdiObjects
+              << ", USER objects " << f.userObjects << ", class " << (f.editorClassRegistered ? "registered" : "gone")
+              << "}";
+}
+
+} // namespace probe

@@ -1,0 +1,112 @@
+#include "render/PluginModule.h"
+
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bundle folder's name for the platform, and the module's entry points there.
+#if defined(_WIN32)
+constexpr const char* bundleArch = "x86_64-win";
+constexpr const char* libraryExtension = ".vst3";
+constexpr const char* entryName = "InitDll";
+constexpr const char* exitName = "ExitDll";
+using EntryFunction = bool (*)();
+#else
+constexpr const char* bundleArch = "x86_64-linux";
+constexpr const char* libraryExtension = ".so";
+constexpr const char* entryName = "ModuleEntry";
+constexpr const char* exitName = "ModuleExit";
+using EntryFunction = bool (*)(void* libraryHandle);
+#endif
+using ExitFunction = bool (*)();
+
+#if !defined(_WIN32)
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the module stays mapped after dlclose: what the static data of the
+// module and of the libraries it brings (cairo's pixman, for one) holds would otherwise turn
+// unreachable on unmapping and be reported as leaked.
+constexpr int openFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int openFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+#endif
+
+// Kalmoro.vst3/Contents/<arch>/Kalmoro<ext>: where the VST 3 bundle layout puts the library.
+fs::path libraryInBundle(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_directory(path, ec))
+        return path;
+    fs::path library = path / "Contents" / bundleArch / path.stem();
+    library += libraryExtension;
+    return library;
+}
+
+} // namespace
+
+PluginModule::PluginModule(const std::string& path)
+{
+    const fs::path file = libraryInBundle(fs::path(path));
+    resolvedPath = file.string();
+#if defined(_WIN32)
+    library = LoadLibraryW(file.wstring().c_str());
+    if (!library)
+        loadError = "cannot load " + resolvedPath + " (error " + std::to_string(GetLastError()) + ")";
+#else
+    library = dlopen(file.c_str(), openFlags);
+    if (!library)
+        loadError = dlerror();
+#endif
+}
+
+PluginModule::~PluginModule()
+{
+    if (!library)
+        return;
+#if defined(_WIN32)
+    FreeLibrary(static_cast<HMODULE>(library));
+#else
+    dlclose(library);
+#endif
+}
+
+void* PluginModule::symbol(const char* name) const
+{
+    if (!library)
+        return nullptr;
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+#else
+    return dlsym(library, name);
+#endif
+}
+
+bool PluginModule::enter()
+{
+    auto entry = reinterpret_cast<EntryFunction>(symbol(entryName));
+#if defined(_WIN32)
+    return entry && entry();
+#else
+    return entry && entry(library);
+#endif
+}
+
+bool PluginModule::exit()
+{
+    auto leave = reinterpret_cast<ExitFunction>(symbol(exitName));
+    return leave && leave();
+}
+
+Steinberg::IPluginFactory* PluginModule::getFactory()
+{
+    auto get = reinterpret_cast<GetFactoryProc>(symbol("GetPluginFactory"));
+    return get ? get() : nullptr;
+}

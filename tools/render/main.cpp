@@ -1,0 +1,252 @@
+// kalmoro-render: runs audio through the Kalmoro plug-in offline, loading the bundle by path
+// and driving it through its factory exactly as a host does.
+#include "render/AudioFiles.h"
+#include "render/DemoSignal.h"
+#include "render/HostedEffect.h"
+#include "render/PluginModule.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: kalmoro-render [options] [INPUT] OUTPUT\n"
+    "  Renders INPUT (WAV, AIFF, FLAC, ...; mono or stereo), or a built-in %g-second demo (a sawtooth\n"
+    "  chord over pink noise) when none is given, into OUTPUT, a 32-bit float WAV of the same\n"
+    "  rate and channel count.\n"
+    "options:\n"
+    "  --plugin PATH        the Kalmoro.vst3 bundle (default: %s)\n"
+    "  --set 'NAME=VALUE'   a parameter, NAME as the host lists it (any letter case), VALUE as\n"
+    "                       typed into the host: --set 'Centre=1000 Hz' --set Mode=Manual\n"
+    "                       --set 'Waveform=Saw down' --set Bypass=On\n"
+    "  --state FILE         a saved processor state to start from (--set is applied after it)\n"
+    "  --block N            frames per processing block (default %d)\n";
+
+constexpr int defaultBlockFrames = 512;
+constexpr int maxBlockFrames = 1 << 16;
+constexpr double progressAboveSeconds = 10.0; // shorter renders finish before a line would help
+
+struct Options
+{
+    std::string plugin = KALMORO_DEFAULT_BUNDLE;
+    std::vector<std::string> settings;
+    std::string stateFile;
+    int blockFrames = defaultBlockFrames;
+    std::string input; // empty: the demo signal
+    std::string output;
+};
+
+// Thrown for bad input or a refusal, and caught in main, so that everything on the way out
+// (the temporary output file first) is cleaned up.
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
+
+[[noreturn]] void usageError(const std::string& message)
+{
+    std::fprintf(stderr, "kalmoro-render: %s\n", message.c_str());
+    std::fprintf(stderr, usage, DemoSignal::lengthSeconds, KALMORO_DEFAULT_BUNDLE, defaultBlockFrames);
+    std::exit(2);
+}
+
+Options parseArguments(int argc, char** argv)
+{
+    Options options;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "-h" || arg == "--help")
+        {
+            std::printf(usage, DemoSignal::lengthSeconds, KALMORO_DEFAULT_BUNDLE, defaultBlockFrames);
+            std::exit(0);
+        }
+        else if (arg == "--plugin")
+            options.plugin = value();
+        else if (arg == "--set")
+            options.settings.push_back(value());
+        else if (arg == "--state")
+            options.stateFile = value();
+        else if (arg == "--block")
+        {
+            const std::string text = value();
+            char* end = nullptr;
+            const long n = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end || n < 1 || n > maxBlockFrames)
+                usageError("--block takes a whole number from 1 to " + std::to_string(maxBlockFrames));
+            options.blockFrames = static_cast<int>(n);
+        }
+        else if (arg.size() > 1 && arg[0] == '-')
+            usageError("unknown option " + arg);
+        else
+            files.push_back(arg);
+    }
+    if (files.empty() || files.size() > 2)
+        usageError(files.empty() ? "no OUTPUT given" : "too many files given");
+    options.output = files.back();
+    if (files.size() == 2)
+        options.input = files.front();
+    return options;
+}
+
+std::vector<HostedEffect::Setting> resolveSettings(HostedEffect& effect, const std::vector<std::string>& settings)
+{
+    std::vector<HostedEffect::Setting> resolved;
+    for (const std::string& setting : settings)
+    {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos)
+            fail("--set '" + setting + "' is not NAME=VALUE");
+        const std::string name = setting.substr(0, equals);
+        const std::string text = setting.substr(equals + 1);
+        Steinberg::Vst::ParamID id = 0;
+        std::string error;
+        if (!effect.findParameter(name, id, error))
+            fail(error);
+        Steinberg::Vst::ParamValue value = 0;
+        if (!effect.parseValue(id, text, value))
+            fail("the plug-in does not accept '" + text + "' for " + name);
+        resolved.emplace_back(id, value);
+    }
+    return resolved;
+}
+
+std::vector<char> readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail("cannot read state file '" + path + "'");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Renders every block of `source` into `output`; returns the frames written.
+long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, int blockFrames)
+{
+    const int channels = source.channels();
+    std::vector<float> interleaved(static_cast<std::size_t>(blockFrames * channels));
+    std::vector<std::vector<float>> in(channels, std::vector<float>(blockFrames));
+    std::vector<std::vector<float>> out(channels, std::vector<float>(blockFrames));
+    std::vector<float*> inPointers;
+    std::vector<float*> outPointers;
+    for (int c = 0; c < channels; ++c)
+    {
+        inPointers.push_back(in[c].data());
+        outPointers.push_back(out[c].data());
+    }
+
+    const long long total = source.frames();
+    const bool showProgress = total > progressAboveSeconds * source.sampleRateHz();
+    long long done = 0;
+    int shownPercent = -1;
+    for (int n; (n = source.read(interleaved.data(), blockFrames)) > 0; done += n)
+    {
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < channels; ++c)
+                in[c][k] = interleaved[k * channels + c];
+        effect.process(inPointers.data(), outPointers.data(), channels, n);
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < channels; ++c)
+                interleaved[k * channels + c] = out[c][k];
+        if (!output.write(interleaved.data(), n))
+            fail("cannot write the output");
+
+        const int percent = showProgress ? static_cast<int>(100 * (done + n) / total) : shownPercent;
+        if (percent != shownPercent)
+        {
+            std::fprintf(stderr, "\rrendering: %3d %%", percent);
+            shownPercent = percent;
+        }
+    }
+    if (showProgress)
+        std::fprintf(stderr, "\n");
+    return done;
+}
+
+struct Summary
+{
+    long long frames;
+    double sampleRateHz;
+    double renderSeconds;
+};
+
+Summary run(const Options& options)
+{
+    PluginModule module(options.plugin);
+    if (!module.isLoaded())
+        fail("cannot load the plug-in: " + module.error());
+    if (!module.enter())
+        fail("the plug-in module " + module.libraryPath() + " refused to start");
+    struct Exit // a host leaves the module the way it entered it
+    {
+        PluginModule& module;
+        ~Exit() { module.exit(); }
+    } exitModule{module};
+
+    std::string error;
+    std::unique_ptr<HostedEffect> effect = HostedEffect::create(module, error);
+    if (!effect)
+        fail(error);
+    const std::vector<HostedEffect::Setting> settings = resolveSettings(*effect, options.settings);
+
+    std::unique_ptr<AudioSource> source;
+    if (options.input.empty())
+        source = std::make_unique<DemoSignal>();
+    else
+    {
+        auto file = std::make_unique<InputFile>();
+        if (!file->open(options.input, error))
+            fail(error);
+        source = std::move(file);
+    }
+    if (source->channels() > 2)
+        fail("'" + options.input + "' has " + std::to_string(source->channels()) +
+             " channels; only mono and stereo are taken");
+
+    if (!options.stateFile.empty() && !effect->loadState(readWholeFile(options.stateFile)))
+        fail("the plug-in refused the state in '" + options.stateFile + "'");
+
+    OutputFile output;
+    if (!output.open(options.output, source->channels(), source->sampleRateHz(), error))
+        fail(error);
+    if (!effect->start(source->channels(), source->sampleRateHz(), options.blockFrames, settings, error))
+        fail(error);
+
+    const auto began = std::chrono::steady_clock::now();
+    const long long frames = render(*effect, *source, output, options.blockFrames);
+    const double renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    effect->stop();
+    if (!output.commit(error))
+        fail(error);
+    return {frames, source->sampleRateHz(), renderSeconds};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parseArguments(argc, argv);
+    try
+    {
+        const Summary s = run(options);
+        const double audioSeconds = static_cast<double>(s.frames) / s.sampleRateHz;
+        std::printf("%s: %lld frames, %.2f s of audio rendered in %.3f s, %.0fx real time\n", options.output.c_str(),
+                    s.frames, audioSeconds, s.renderSeconds, s.renderSeconds > 0 ? audioSeconds / s.renderSeconds : 0.0);
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "kalmoro-render: %s\n", e.what());
+        return 1;
+    }
+}
