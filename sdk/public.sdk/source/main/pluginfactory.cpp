@@ -80,6 +80,11 @@ bool CPluginFactory::isClassRegistered(const FUID& cid)
 
 void CPluginFactory::removeAllClasses() { classes.clear(); }
 
+const CPluginFactory::ClassEntry* CPluginFactory::entryAt(int32 index) const
+{
+    return (index >= 0 && index < static_cast<int32>(classes.size())) ? &classes[static_cast<size_t>(index)] : nullptr;
+}
+
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info)
 {
     if (!info)
@@ -92,11 +97,10 @@ int32 PLUGIN_API CPluginFactory::countClasses() { return static_cast<int32>(clas
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 {
-    if (!info)
+    const ClassEntry* entry = entryAt(index);
+    if (!info || !entry)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    const PClassInfo2& c = classes[static_cast<size_t>(index)].info2;
+    const PClassInfo2& c = entry->info2;
     std::memcpy(info->cid, c.cid, sizeof(TUID));
     info->cardinality = c.cardinality;
     std::memcpy(info->category, c.category, sizeof(info->category));
@@ -106,21 +110,19 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 
 tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
 {
-    if (!info)
+    const ClassEntry* entry = entryAt(index);
+    if (!info || !entry)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    *info = classes[static_cast<size_t>(index)].info2;
+    *info = entry->info2;
     return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    if (!info)
+    const ClassEntry* entry = entryAt(index);
+    if (!info || !entry)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    *info = classes[static_cast<size_t>(index)].infoW;
+    *info = entry->infoW;
     return kResultOk;
 }
 

@@ -45,6 +45,8 @@ protected:
         void* context;
     };
 
+    const ClassEntry* entryAt(int32 index) const;
+
     PFactoryInfo factoryInfo;
     std::vector<ClassEntry> classes;
     FUnknown* hostContext = nullptr;

@@ -11,61 +11,48 @@ AudioEffect::AudioEffect()
     processSetup.sampleRate = 44100.0;
 }
 
+namespace {
+
+template <typename BusType> BusType* append(BusList& list, BusType* bus)
+{
+    list.push_back(IPtr<Vst::Bus>(bus, false));
+    return bus;
+}
+
+template <typename BusType> BusType* busAt(BusList& list, int32 index)
+{
+    if (index < 0 || index >= static_cast<int32>(list.size()))
+        return nullptr;
+    return FCast<BusType>(list.at(index));
+}
+
+} // namespace
+
 AudioBus* AudioEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
-    auto* bus = new AudioBus(name, busType, flags, arr);
-    audioInputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return append(audioInputs, new AudioBus(name, busType, flags, arr));
 }
 
 AudioBus* AudioEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
-    auto* bus = new AudioBus(name, busType, flags, arr);
-    audioOutputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return append(audioOutputs, new AudioBus(name, busType, flags, arr));
 }
 
-AudioBus* AudioEffect::getAudioInput(int32 index)
-{
-    if (index < 0 || index >= static_cast<int32>(audioInputs.size()))
-        return nullptr;
-    return FCast<AudioBus>(audioInputs.at(index));
-}
-
-AudioBus* AudioEffect::getAudioOutput(int32 index)
-{
-    if (index < 0 || index >= static_cast<int32>(audioOutputs.size()))
-        return nullptr;
-    return FCast<AudioBus>(audioOutputs.at(index));
-}
+AudioBus* AudioEffect::getAudioInput(int32 index) { return busAt<AudioBus>(audioInputs, index); }
+AudioBus* AudioEffect::getAudioOutput(int32 index) { return busAt<AudioBus>(audioOutputs, index); }
 
 EventBus* AudioEffect::addEventInput(const TChar* name, int32 channels, BusType busType, int32 flags)
 {
-    auto* bus = new EventBus(name, busType, flags, channels);
-    eventInputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return append(eventInputs, new EventBus(name, busType, flags, channels));
 }
 
 EventBus* AudioEffect::addEventOutput(const TChar* name, int32 channels, BusType busType, int32 flags)
 {
-    auto* bus = new EventBus(name, busType, flags, channels);
-    eventOutputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return append(eventOutputs, new EventBus(name, busType, flags, channels));
 }
 
-EventBus* AudioEffect::getEventInput(int32 index)
-{
-    if (index < 0 || index >= static_cast<int32>(eventInputs.size()))
-        return nullptr;
-    return FCast<EventBus>(eventInputs.at(index));
-}
-
-EventBus* AudioEffect::getEventOutput(int32 index)
-{
-    if (index < 0 || index >= static_cast<int32>(eventOutputs.size()))
-        return nullptr;
-    return FCast<EventBus>(eventOutputs.at(index));
-}
+EventBus* AudioEffect::getEventInput(int32 index) { return busAt<EventBus>(eventInputs, index); }
+EventBus* AudioEffect::getEventOutput(int32 index) { return busAt<EventBus>(eventOutputs, index); }
 
 tresult PLUGIN_API AudioEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
@@ -86,9 +73,10 @@ tresult PLUGIN_API AudioEffect::setBusArrangements(SpeakerArrangement* inputs, i
 tresult PLUGIN_API AudioEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
 {
     BusList* list = getBusList(kAudio, dir);
-    if (!list || index < 0 || index >= static_cast<int32>(list->size()))
+    AudioBus* bus = list ? busAt<AudioBus>(*list, index) : nullptr;
+    if (!bus)
         return kInvalidArgument;
-    arr = FCast<AudioBus>(list->at(index))->getArrangement();
+    arr = bus->getArrangement();
     return kResultTrue;
 }
 
