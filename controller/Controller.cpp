@@ -31,10 +31,10 @@ tresult PLUGIN_API Controller::initialize(FUnknown* context)
 
     for (ParamID id = 0; id < paramCount; ++id)
     {
-        const ParamSpec& spec = Mini::specs[id];
+        const ParamSpec& row = Mini::specs[id];
         const int32 flags = id == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
                                          : ParameterInfo::kCanAutomate;
-        parameters.addParameter(UString128(spec.name), UString128(spec.unit), spec.steps, spec.defaultValue,
+        parameters.addParameter(UString128(row.name), UString128(row.unit), row.steps, row.defaultValue,
                                 flags, static_cast<int32>(id));
     }
     parameters.addParameter(UString128(Mini::meterTitle), nullptr, 0, Mini::meterDefault,

@@ -180,7 +180,7 @@ void SweepFilter::run(const double* in, double* out, int frames, const ParamValu
     const bool lfoOn = Mini::isOn(targets[Mode]);
     const bool rangeOn = Mini::isOn(targets[Range]);
 
-    const ParamValues goals = targets; // a copy of our own: the smoothing loop then vectorises
+    const ParamValues goals = targets; // our own copy: the smoothing stores cannot alias it
     constexpr int stretchFrames = 64;
     Coefficients ahead[stretchFrames];
     Controls aheadControls[Gliding ? stretchFrames : 1];
@@ -209,12 +209,8 @@ void SweepFilter::run(const double* in, double* out, int frames, const ParamValu
         {
             if constexpr (Gliding)
             {
-                // The seven continuous parameters, stepped on eight lanes so the loop compiles
-                // to packed arithmetic; the eighth, Bypass, is not smoothed and is put back.
-                const double bypass = smoothed[Bypass];
-                for (std::size_t id = Rate; id <= Bypass; ++id)
+                for (std::size_t id = Rate; id <= Output; ++id) // the seven continuous parameters
                     smoothed[id] = smoothed[id] + (goals[id] - smoothed[id]) * smoothingCoeff;
-                smoothed[Bypass] = bypass;
                 c = controls(wave, rangeOn);
                 aheadControls[n] = c;
             }

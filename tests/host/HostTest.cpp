@@ -235,13 +235,13 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
             EXPECT_EQ(info.flags, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden);
             continue;
         }
-        const ParamSpec& spec = Mini::specs[index];
-        SCOPED_TRACE(spec.name);
+        const ParamSpec& row = Mini::specs[index];
+        SCOPED_TRACE(row.name);
         EXPECT_EQ(info.id, static_cast<ParamID>(index));
-        EXPECT_EQ(ascii(info.title), spec.name);
-        EXPECT_EQ(ascii(info.units), spec.unit);
-        EXPECT_EQ(info.stepCount, spec.steps);
-        EXPECT_EQ(info.defaultNormalizedValue, spec.defaultValue);
+        EXPECT_EQ(ascii(info.title), row.name);
+        EXPECT_EQ(ascii(info.units), row.unit);
+        EXPECT_EQ(info.stepCount, row.steps);
+        EXPECT_EQ(info.defaultNormalizedValue, row.defaultValue);
         EXPECT_EQ(info.flags, index == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
                                               : ParameterInfo::kCanAutomate);
 
