@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the `windows` build under wine64, in a private prefix inside the
-# build folder, on a virtual X display. Used as CMake's cross-compiling emulator, so ctest runs
+# Runs a Windows program of the `windows` build under wine64, in a private prefix inside its
+# build tree, on a virtual X display. Used as CMake's cross-compiling emulator, so ctest runs
 # the Windows test binaries through it.
 set -euo pipefail
 prog=$1; shift
-prefix_root=${KALMORO_WINE_ROOT:-"$(cd "$(dirname "$prog")" && pwd)"}
+# One prefix per build tree (the folder holding CMakeCache.txt): creating one costs seconds.
+build_root() {
+  local dir
+  dir=$(cd "$(dirname "$prog")" && pwd)
+  while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
+  [ "$dir" = / ] && dir=$(cd "$(dirname "$prog")" && pwd)
+  echo "$dir"
+}
+prefix_root=${KALMORO_WINE_ROOT:-"$(build_root)"}
 export WINEPREFIX="$prefix_root/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
