@@ -55,7 +55,6 @@ struct SweepFilter
     static constexpr double ceilingShareOfRate = 0.4;
     // Input samples beyond about +30 dBFS are limited before the gain.
     static constexpr double inputLimit = 32.0;
-    static constexpr double sweepOctaves = 3.0;      // Depth 1 sweeps 3 octaves each way
     static constexpr double rangeMultiplier = 10.0;  // Range x10
     static constexpr double pi = 3.14159265358979323846;
 
