@@ -1,6 +1,6 @@
 #include "controller/Controller.h"
 
-#include "controller/ValueText.h"
+#include "params/ValueText.h"
 #include "editor/MiniEditor.h"
 #include "module/StateStream.h"
 #include "params/Mini.h"

@@ -44,4 +44,6 @@ bool isOn(double v) { return v >= switchThreshold; }
 
 int waveIndex(double v) { return static_cast<int>(std::round(2.0 * clamp01(v))); }
 
+int position(std::uint32_t id, double v) { return id == Waveform ? waveIndex(v) : (isOn(v) ? 1 : 0); }
+
 } // namespace Mini

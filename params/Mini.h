@@ -98,5 +98,7 @@ double toNormalized(std::uint32_t id, double plain);
 
 bool isOn(double v);             // Bypass, Mode (LFO) and Range (x10)
 int waveIndex(double v);         // 0 Triangle, 1 Saw up, 2 Saw down
+// The position a stepped parameter reads at v: waveIndex for Waveform, isOn (0 or 1) otherwise.
+int position(std::uint32_t id, double v);
 
 } // namespace Mini

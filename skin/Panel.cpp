@@ -1,6 +1,7 @@
 // One frame of the panel, back to front: background, title plate, look selector, presets, the
 // seven control columns, the switch row with the rocker, the meter, footer, credit and screws.
 #include "editor/Presets.h"
+#include "params/ValueText.h"
 #include "skin/Geometry.h"
 #include "skin/Layout.h"
 #include "skin/PanelParts.h"
@@ -8,7 +9,6 @@
 #include "skin/WideText.h"
 
 #include <array>
-#include <cstdio>
 
 namespace Hardware {
 
@@ -82,8 +82,6 @@ constexpr std::array<SwitchRowKey, 3> switchKeys{{
 }};
 constexpr float switchCaptionTop = 379, switchCaptionHeight = 17;
 
-int position(ParamId id, double v) { return id == Waveform ? Mini::waveIndex(v) : Mini::isOn(v) ? 1 : 0; }
-
 constexpr std::array<Label, 2> footerLines{{
     {L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", 42, 447, 490, 19, 9, &Palette::secondaryInk, normalWeight,
      leftAligned},
@@ -108,14 +106,12 @@ void titlePlate(Canvas& g, const Palette& palette)
         drawRule(g, {42, static_cast<float>(y)}, {531, static_cast<float>(y)}, palette.plateBrushing, 0.5f);
 }
 
-// "%.2f %s" of the plain value and its unit; a value outside 0..1 shows the end of the range.
+// The parameter's value text ("%.2f %s" of the plain value and its unit); a value outside 0..1
+// shows the end of the range.
 std::wstring readout(int k, double value)
 {
-    constexpr std::size_t capacity = 64;
-    char buffer[capacity];
-    std::snprintf(buffer, capacity, "%.2f %s", Mini::toPlain(static_cast<std::uint32_t>(k), value),
-                  Mini::specs[k].unit);
-    return fromUtf8(buffer, capacity);
+    const Mini::ValueText text = Mini::valueText(static_cast<std::uint32_t>(k), value);
+    return fromUtf8(text.data(), text.size());
 }
 
 // Caption, legend, groove, the knob or fader, and the digital readout below it.
@@ -156,7 +152,7 @@ void switchRow(Canvas& g, int appearance, const ParamValues& values, const Palet
                    arial);
     for (const SwitchRowKey& k : switchKeys)
         Skin::key(g, static_cast<float>(k.place.left), Layout::switchTop, static_cast<float>(k.place.width),
-                  k.positions[position(k.place.id, values[k.place.id])], false, appearance);
+                  k.positions[Mini::position(k.place.id, values[k.place.id])], false, appearance);
 }
 
 void creditStrip(Canvas& g, const Palette& palette)

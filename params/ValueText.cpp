@@ -1,4 +1,4 @@
-#include "controller/ValueText.h"
+#include "params/ValueText.h"
 
 #include "params/Mini.h"
 
@@ -10,18 +10,19 @@ namespace Mini {
 
 namespace {
 
-// Texts of the two-position switches, indexed by isOn.
+// Texts of the two-position switches, indexed by their position.
 constexpr std::array<const char*, 2> bypassNames{{"Off", "On"}};
 constexpr std::array<const char*, 2> rangeNames{{"x1", "x10"}};
 
 const char* positionName(std::uint32_t id, double v)
 {
+    const auto at = static_cast<std::size_t>(position(id, v));
     switch (id)
     {
-    case Bypass: return bypassNames[isOn(v)];
-    case Waveform: return waveNames[static_cast<std::size_t>(waveIndex(v))];
-    case Mode: return modeNames[isOn(v)];
-    case Range: return rangeNames[isOn(v)];
+    case Bypass: return bypassNames[at];
+    case Waveform: return waveNames[at];
+    case Mode: return modeNames[at];
+    case Range: return rangeNames[at];
     default: return nullptr;
     }
 }
