@@ -86,8 +86,6 @@ template <typename Sample> ProductionRig<Sample>::ProductionRig(Setting setting)
     const StereoSignal& signal = StereoSignal::shared();
     convert(signal.left, in[0]);
     convert(signal.right, in[1]);
-    for (auto& channel : out)
-        channel.resize(blockFrames);
 
     processor->initialize(nullptr);
     SpeakerArrangement stereo = SpeakerArr::kStereo;
@@ -97,31 +95,8 @@ template <typename Sample> ProductionRig<Sample>::ProductionRig(Setting setting)
     processor->setActive(true);
     processor->setProcessing(true);
 
-    inBus.numChannels = 2;
-    outBus.numChannels = 2;
-    if constexpr (sizeof(Sample) == 8)
-    {
-        inBus.channelBuffers64 = inPointers;
-        outBus.channelBuffers64 = outPointers;
-    }
-    else
-    {
-        inBus.channelBuffers32 = inPointers;
-        outBus.channelBuffers32 = outPointers;
-    }
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = setup.symbolicSampleSize;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = &inChanges;
-    data.outputParameterChanges = &outChanges;
-    outPointers[0] = out[0].data();
-    outPointers[1] = out[1].data();
-
     if (setting == Setting::Manual)
-        inChanges.point(Mode, 0, 0.0); // arrives with the first block
+        block.changes->point(Mode, 0, 0.0); // arrives with the first block
 }
 
 template <typename Sample> ProductionRig<Sample>::~ProductionRig()
@@ -134,20 +109,19 @@ template <typename Sample> ProductionRig<Sample>::~ProductionRig()
 
 template <typename Sample> void ProductionRig<Sample>::run(int frame, int frames)
 {
-    inPointers[0] = in[0].data() + frame;
-    inPointers[1] = in[1].data() + frame;
-    data.numSamples = frames;
-    outBus.silenceFlags = ~0ull;
-    outChanges.clear();
-    processor->process(data);
-    inChanges.clear();
+    block.inPointers[0] = in[0].data() + frame;
+    block.inPointers[1] = in[1].data() + frame;
+    block.data.numSamples = frames;
+    block.run(*processor);
+    block.changes->clear();
 }
 
 template <typename Sample> double ProductionRig<Sample>::reportedMeter() const
 {
-    for (int i = 0; i < outChanges.count; ++i)
-        if (outChanges.queues[i].id == ControlMeter && outChanges.queues[i].count > 0)
-            return outChanges.queues[i].values[0];
+    const testhost::ParameterChanges& reports = *block.reports;
+    for (int i = 0; i < reports.count; ++i)
+        if (reports.queues[i].id == ControlMeter && reports.queues[i].count > 0)
+            return reports.queues[i].values[0];
     return std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "dsp/Processor.h"
-#include "support/HostDoubles.h"
+#include "support/ProcessorHarness.h"
 #include "support/PlainReference.h"
 
 #include <string>
@@ -42,22 +42,18 @@ public:
     ProductionRig& operator=(const ProductionRig&) = delete;
 
     // Points for the next block; the rig clears them after it.
-    testhost::ParameterChanges& changes() { return inChanges; }
+    testhost::ParameterChanges& changes() { return *block.changes; }
     // One block of `frames` (at most blockFrames) frames from `frame` of the signal; the block
     // must end inside the signal.
     void run(int frame, int frames = blockFrames);
-    const Sample* output(int channel) const { return out[channel].data(); }
+    const Sample* output(int channel) const { return block.out[channel].data(); }
     // The meter point of the last block; NaN when none was reported.
     double reportedMeter() const;
 
 private:
     Processor* processor;
-    std::vector<Sample> in[2], out[2]; // the whole signal in this sample size; one block out
-    Sample* inPointers[2];
-    Sample* outPointers[2];
-    Steinberg::Vst::AudioBusBuffers inBus{}, outBus{};
-    testhost::ParameterChanges inChanges, outChanges;
-    Steinberg::Vst::ProcessData data{};
+    std::vector<Sample> in[2]; // the whole signal in this sample size
+    testhost::Block<Sample> block{blockFrames, 2, 2}; // its inputs are pointed into `in` per run
 };
 
 // The plain transcription in a plain processor loop, fed the same samples.
