@@ -61,20 +61,6 @@ int savedLook(Vst::IEditController* controller)
     return look;
 }
 
-Vst::IEditController* createController(IPluginFactory* factory)
-{
-    for (int32 i = 0; i < factory->countClasses(); ++i)
-    {
-        PClassInfo info;
-        if (factory->getClassInfo(i, &info) != kResultOk || std::strcmp(info.category, kVstComponentControllerClass) != 0)
-            continue;
-        void* object = nullptr;
-        if (factory->createInstance(info.cid, Vst::IEditController::iid, &object) == kResultOk)
-            return static_cast<Vst::IEditController*>(object);
-    }
-    return nullptr;
-}
-
 int photograph(Vst::IEditController* controller, const std::filesystem::path& outFolder)
 {
     IPlugView* view = controller->createView(Vst::ViewType::kEditor);
@@ -139,7 +125,8 @@ int main(int argc, char** argv)
     int result = 1;
     if (IPluginFactory* factory = module.getFactory())
     {
-        if (Vst::IEditController* controller = createController(factory))
+        if (auto* controller = static_cast<Vst::IEditController*>(
+                PluginModule::createFirst(*factory, kVstComponentControllerClass, Vst::IEditController::iid)))
         {
             Vst::HostApplication hostContext;
             if (controller->initialize(&hostContext) == kResultOk)

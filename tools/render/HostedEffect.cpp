@@ -6,7 +6,6 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <cctype>
-#include <cstring>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -98,15 +97,8 @@ std::unique_ptr<HostedEffect> HostedEffect::create(PluginModule& module, std::st
     }
     effect->hostContext = std::make_unique<HostApplication>();
 
-    for (int32 i = 0; i < effect->factory->countClasses() && !effect->component; ++i)
-    {
-        PClassInfo info{};
-        if (effect->factory->getClassInfo(i, &info) != kResultOk || std::strcmp(info.category, kVstAudioEffectClass) != 0)
-            continue;
-        IComponent* component = nullptr;
-        if (effect->factory->createInstance(info.cid, IComponent::iid, reinterpret_cast<void**>(&component)) == kResultOk)
-            effect->component = owned(component);
-    }
+    effect->component =
+        owned(static_cast<IComponent*>(PluginModule::createFirst(*effect->factory, kVstAudioEffectClass, IComponent::iid)));
     if (!effect->component || effect->component->initialize(effect->hostContext.get()) != kResultOk)
     {
         error = "the module offers no audio effect that starts";

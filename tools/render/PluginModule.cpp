@@ -1,5 +1,6 @@
 #include "render/PluginModule.h"
 
+#include <cstring>
 #include <filesystem>
 
 #if defined(_WIN32)
@@ -109,4 +110,18 @@ Steinberg::IPluginFactory* PluginModule::getFactory()
 {
     auto get = reinterpret_cast<GetFactoryProc>(symbol("GetPluginFactory"));
     return get ? get() : nullptr;
+}
+
+void* PluginModule::createFirst(Steinberg::IPluginFactory& factory, const char* category, const Steinberg::TUID iid)
+{
+    for (Steinberg::int32 i = 0; i < factory.countClasses(); ++i)
+    {
+        Steinberg::PClassInfo info{};
+        if (factory.getClassInfo(i, &info) != Steinberg::kResultOk || std::strcmp(info.category, category) != 0)
+            continue;
+        void* object = nullptr;
+        if (factory.createInstance(info.cid, iid, &object) == Steinberg::kResultOk)
+            return object;
+    }
+    return nullptr;
 }

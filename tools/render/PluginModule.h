@@ -26,6 +26,10 @@ public:
     // GetPluginFactory: a new reference for the caller, or null when the module has none.
     Steinberg::IPluginFactory* getFactory();
 
+    // An instance of the factory's first class of `category` ("Audio Module Class", ...) that
+    // answers `iid`, as a new reference; null when there is none.
+    static void* createFirst(Steinberg::IPluginFactory& factory, const char* category, const Steinberg::TUID iid);
+
 private:
     void* symbol(const char* name) const;
 
