@@ -15,7 +15,8 @@ log="$work/$(date +%Y%m%d-%H%M%S)-$seconds.log"
 if [ "$seconds" = 0 ]; then
   args=(-runs=0 "$seeds")
 else
-  args=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$work/corpus" "$seeds")
+  # Inputs up to 1 kB: enough for every call a script or stream holds, and quick to run.
+  args=(-max_total_time="$seconds" -max_len=1024 -timeout=10 -print_final_stats=1 "$work/corpus" "$seeds")
 fi
 if ! "$binary" -artifact_prefix="$work/" "${args[@]}" >"$log" 2>&1; then
   tail -n 80 "$log" >&2

@@ -5,8 +5,7 @@
 // Nothing may crash; a block answers kResultOk, or kInvalidArgument when it is longer than the
 // set-up allows; finite input gives finite output; the meter point lies in [0, 1]; a save is
 // always a stream the reader accepts.
-#include "controller/Controller.h"
-#include "dsp/Processor.h"
+#include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
 #include "module/StateStream.h"
 #include "support/ByteStream.h"
@@ -14,6 +13,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -67,13 +67,8 @@ SpeakerArrangement arrangement(FuzzedDataProvider& in)
 }
 
 // One host: the processor and controller, and buffers for the largest block it sends.
-struct Host
+struct Host : Plugin
 {
-    IPtr<FUnknown> processorObject = owned(Processor::create(nullptr));
-    FUnknownPtr<IComponent> component{processorObject};
-    FUnknownPtr<IAudioProcessor> audio{processorObject};
-    IPtr<FUnknown> controllerObject = owned(Controller::create(nullptr));
-    FUnknownPtr<IEditController> controller{controllerObject};
     int32 announcedMax = 1024; // the base's default until a set-up says otherwise
 
     std::array<std::array<double, maxFrames>, maxChannels> in64{}, out64{};
@@ -126,28 +121,30 @@ struct Host
         require(controller->setComponentState(&saved) == kResultOk, "the controller follows a save");
     }
 
-    void fillChannel(FuzzedDataProvider& in, int c, bool& finiteInput)
+    // Only the first `frames` samples: the ones a block of that length reads.
+    void fillChannel(FuzzedDataProvider& in, int c, int32 frames, bool& finiteInput)
     {
+        double* samples = in64[c].data();
         switch (in.ConsumeIntegralInRange(0, 3))
         {
         case 0: // silence
-            in64[c].fill(0.0);
+            std::fill_n(samples, frames, 0.0);
             break;
         case 1: // a sine
-            for (int32 k = 0; k < maxFrames; ++k)
-                in64[c][k] = std::sin(0.05 * (k + c));
+            for (int32 k = 0; k < frames; ++k)
+                samples[k] = std::sin(0.05 * (k + c));
             break;
         case 2: // one repeated value of any kind
-            in64[c].fill(anyDouble(in));
+            std::fill_n(samples, frames, anyDouble(in));
             break;
         default: // sample by sample from the input
-            for (double& s : in64[c])
-                s = in.ConsumeFloatingPoint<double>();
+            for (int32 k = 0; k < frames; ++k)
+                samples[k] = in.ConsumeFloatingPoint<double>();
         }
-        for (int32 k = 0; k < maxFrames; ++k)
+        for (int32 k = 0; k < frames; ++k)
         {
-            in32[c][k] = static_cast<float>(in64[c][k]);
-            finiteInput = finiteInput && std::isfinite(in64[c][k]) && std::isfinite(in32[c][k]);
+            in32[c][k] = static_cast<float>(samples[k]);
+            finiteInput = finiteInput && std::isfinite(samples[k]) && std::isfinite(in32[c][k]);
         }
     }
 
@@ -173,12 +170,16 @@ struct Host
         const int outChannels = in.ConsumeIntegralInRange(-1, maxChannels);
         const bool inPlace = in.ConsumeBool();
         const std::uint8_t missing = in.ConsumeIntegral<std::uint8_t>(); // bit c: channel c's pointer absent
+        int32 numSamples = blockLength(in);
+        if (numSamples > maxFrames && numSamples <= announcedMax)
+            numSamples = maxFrames; // what our buffers hold; longer ones go out only to be refused
+        const int32 frames = std::clamp(numSamples, 0, maxFrames);
 
         bool finiteInput = true;
         for (int c = 0; c < maxChannels; ++c)
         {
-            fillChannel(in, c, finiteInput);
-            for (int32 k = 0; k < maxFrames; ++k)
+            fillChannel(in, c, frames, finiteInput);
+            for (int32 k = 0; k < frames; ++k)
             {
                 std::memcpy(&out32[c][k], &outputFill, sizeof(float));
                 out64[c][k] = static_cast<double>(out32[c][k]);
@@ -203,9 +204,7 @@ struct Host
         }
         ProcessData data{};
         data.symbolicSampleSize = wide ? kSample64 : kSample32;
-        data.numSamples = blockLength(in);
-        if (data.numSamples > maxFrames && data.numSamples <= announcedMax)
-            data.numSamples = maxFrames; // what our buffers hold; longer ones go out only to be refused
+        data.numSamples = numSamples;
         data.numInputs = in.ConsumeIntegralInRange(0, 3) ? 1 : 0;
         data.numOutputs = in.ConsumeIntegralInRange(0, 3) ? 1 : 0;
         data.inputs = in.ConsumeIntegralInRange(0, 9) ? &inBus : nullptr;
@@ -244,8 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider in(data, size);
     Host host;
-    host.component->initialize(nullptr);
-    host.controller->initialize(nullptr);
     while (in.remaining_bytes() > 0)
     {
         switch (in.ConsumeIntegralInRange(0, 9))
@@ -264,7 +261,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     host.saveAndFollow();
-    host.controller->terminate();
-    host.component->terminate();
     return 0;
 }

@@ -1,8 +1,7 @@
 // The processor state stream from any bytes, through the processor's IComponent::setState and
 // the controller's setComponentState. Both readers agree on what they accept; a refused stream
 // changes nothing; an accepted one is saved back to the bit, before and after a block has run.
-#include "controller/Controller.h"
-#include "dsp/Processor.h"
+#include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
@@ -29,44 +28,43 @@ std::vector<std::uint8_t> saved(IComponent& component)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// One processor and controller for the whole run: making them for each input would cost more
+// than the input itself. Each input starts by loading the earlier state into both.
+struct Pair : Plugin
+{
+    testhost::Block<float> block{16, 2, 2};
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static Pair pair;
+    IComponent& component = *pair.component;
+    IEditController& controller = *pair.controller;
     const std::vector<std::uint8_t> input(data, data + size);
-    const std::vector<std::uint8_t> before = testhost::stateBytes(earlier);
+    static const std::vector<std::uint8_t> before = testhost::stateBytes(earlier);
 
-    IPtr<FUnknown> processorObject = owned(Processor::create(nullptr));
-    FUnknownPtr<IComponent> component(processorObject);
-    FUnknownPtr<IAudioProcessor> audio(processorObject);
-    IPtr<FUnknown> controllerObject = owned(Controller::create(nullptr));
-    FUnknownPtr<IEditController> controller(controllerObject);
-    component->initialize(nullptr);
-    controller->initialize(nullptr);
     ByteStream first(before), firstFollow(before);
-    require(component->setState(&first) == kResultOk && controller->setComponentState(&firstFollow) == kResultOk,
+    require(component.setState(&first) == kResultOk && controller.setComponentState(&firstFollow) == kResultOk,
             "the earlier state loads");
 
     ByteStream in(input), follow(input);
-    const bool accepted = component->setState(&in) == kResultOk;
-    const bool followed = controller->setComponentState(&follow) == kResultOk;
+    const bool accepted = component.setState(&in) == kResultOk;
+    const bool followed = controller.setComponentState(&follow) == kResultOk;
     require(accepted == followed, "processor and controller accept the same streams");
 
     const std::vector<std::uint8_t> expected =
         accepted ? std::vector<std::uint8_t>(input.begin(), input.begin() + 96) : before;
-    require(saved(*component) == expected, "a refusal changes nothing, an acceptance round-trips");
+    require(saved(component) == expected, "a refusal changes nothing, an acceptance round-trips");
     for (ParamID id = 0; id < paramCount; ++id)
     {
         double v;
         std::memcpy(&v, expected.data() + 8 + 8 * id, sizeof v);
-        require(sameBits(controller->getParamNormalized(id), v), "the controller follows to the bit");
+        require(sameBits(controller.getParamNormalized(id), v), "the controller follows to the bit");
     }
 
-    testhost::Block<float> block(16, 2, 2);
-    block.run(*audio);
-    require(saved(*component) == expected, "a block without automation keeps the values");
-
-    controller->terminate();
-    component->terminate();
+    pair.block.run(*pair.audio);
+    require(saved(component) == expected, "a block without automation keeps the values");
     return 0;
 }
