@@ -23,6 +23,7 @@ constexpr int64 listOffsetAt = 40;
 constexpr int64 listHeaderBytes = 8;
 constexpr int64 listEntryBytes = 20;
 constexpr int64 chunkOffsetInEntry = 4;
+constexpr int64 chunkIdBytes = sizeof(ChunkID);
 
 // The metadata attributes hosts read from the 'Info' chunk (the SDK's PresetAttributes keys).
 constexpr const char* mediaTypeKey = "MediaType";
@@ -49,14 +50,14 @@ std::string structuralFault(const std::vector<char>& bytes)
     if (listOffset < headerBytes || listOffset > size - listHeaderBytes ||
         std::memcmp(bytes.data() + listOffset, getChunkID(kChunkList), sizeof(ChunkID)) != 0)
         return "is truncated or damaged: its chunk list is missing";
-    const auto count = readAt<int32>(bytes, listOffset + sizeof(ChunkID));
+    const auto count = readAt<int32>(bytes, listOffset + chunkIdBytes);
     if (count < 0 || size - listOffset - listHeaderBytes != count * listEntryBytes)
         return "is truncated or damaged: its chunk list does not end where the file ends";
     for (int32 i = 0; i < count; ++i)
     {
         const int64 entry = listOffset + listHeaderBytes + i * listEntryBytes;
         const auto offset = readAt<int64>(bytes, entry + chunkOffsetInEntry);
-        const auto length = readAt<int64>(bytes, entry + chunkOffsetInEntry + sizeof(int64));
+        const auto length = readAt<int64>(bytes, entry + chunkOffsetInEntry + static_cast<int64>(sizeof(int64)));
         if (offset < headerBytes || length < 0 || offset > listOffset - length)
             return "is damaged: a chunk lies outside the file's data";
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 
 using namespace Steinberg;
@@ -195,7 +196,7 @@ void Host::shift(bool down)
     if (!map)
         return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    const int perKey = map->keysyms_per_keycode;
+    const std::ptrdiff_t perKey = map->keysyms_per_keycode;
     for (int k = 0; k < count; ++k)
         if (std::find(syms + k * perKey, syms + (k + 1) * perKey, shiftLeft) != syms + (k + 1) * perKey)
         {

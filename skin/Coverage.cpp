@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Hardware {
@@ -18,7 +19,7 @@ double halfChord(double radius, double dySquared)
     return radius > 0 && q > 0 ? std::sqrt(q) : -1;
 }
 
-unsigned char toByte(double coverage) { return static_cast<unsigned char>(coverage * 255 + 0.5); }
+unsigned char toByte(double coverage) { return static_cast<unsigned char>(std::lround(coverage * 255)); }
 
 // How much of a pixel's extent [centre - 0.5, centre + 0.5] lies within [from, to].
 double overlap(double centre, double from, double to)
@@ -44,7 +45,7 @@ void ringCoverage(const CoverageMask& mask, double cx, double cy, double innerRa
 
     for (int j = 0; j < mask.height; ++j)
     {
-        unsigned char* row = mask.rows + j * mask.stride;
+        unsigned char* row = mask.rows + static_cast<std::ptrdiff_t>(j) * mask.stride;
         std::memset(row, 0, static_cast<std::size_t>(mask.width));
         const double dy = mask.top + j - cy;
         const double dySquared = dy * dy;
@@ -88,7 +89,7 @@ void ringCoverage(const CoverageMask& mask, double cx, double cy, double innerRa
             compute(next, runs[r].first - 1);
             const int from = std::max(runs[r].first, first), to = std::min(runs[r].last, last);
             if (from <= to && runs[r].value != 0)
-                std::memset(row + from, runs[r].value, static_cast<std::size_t>(to - from + 1));
+                std::fill(row + from, row + to + 1, runs[r].value);
             next = std::max(next, runs[r].last + 1);
         }
         compute(next, last);
@@ -102,7 +103,7 @@ void lineCoverage(const CoverageMask& mask, double x1, double y1, double x2, dou
     const double half = width / 2;
     for (int j = 0; j < mask.height; ++j)
     {
-        unsigned char* row = mask.rows + j * mask.stride;
+        unsigned char* row = mask.rows + static_cast<std::ptrdiff_t>(j) * mask.stride;
         const double py = mask.top + j - y1;
         for (int i = 0; i < mask.width; ++i)
         {

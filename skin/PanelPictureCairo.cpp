@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstddef>
+
 struct PanelPicture::Surface
 {
     cairo_surface_t* image =
@@ -42,7 +44,7 @@ void PanelPicture::paintMeter(double meter)
 std::uint32_t PanelPicture::rgb(int x, int y) const
 {
     const unsigned char* row =
-        cairo_image_surface_get_data(surface->image) + y * cairo_image_surface_get_stride(surface->image);
+        cairo_image_surface_get_data(surface->image) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface->image);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu;
 }
 

@@ -12,7 +12,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   fonts-liberation2 fonts-dejavu-core
   sox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev unzip
 )
 

@@ -175,20 +175,20 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
-    std::vector<Snapshot> snapshots;
-    for (int i = 2; i < argc; i += 3)
-    {
-        char* end = nullptr;
-        const double scale = i + 2 < argc ? std::strtod(argv[i + 1], &end) : 0.0;
-        if (std::strcmp(argv[i], "--snapshot") != 0 || !end || *end || !(scale >= 1.0))
-            return usage();
-        snapshots.push_back({scale, argv[i + 2]});
-    }
     try
     {
+        std::vector<Snapshot> snapshots;
+        for (int i = 2; i < argc; i += 3)
+        {
+            char* end = nullptr;
+            const double scale = i + 2 < argc ? std::strtod(argv[i + 1], &end) : 0.0;
+            if (std::strcmp(argv[i], "--snapshot") != 0 || !end || *end || !(scale >= 1.0))
+                return usage();
+            snapshots.push_back({scale, argv[i + 2]});
+        }
         return run(argv[1], snapshots);
     }
-    catch (const fs::filesystem_error& e)
+    catch (const std::exception& e) // a file system or JSON failure, or no memory
     {
         return failure(e.what());
     }

@@ -68,8 +68,8 @@ int DemoSignal::read(float* interleaved, int count)
         }
         const double fromEnd = static_cast<double>(totalFrames - position);
         const double fade = std::min({1.0, static_cast<double>(position) / fadeFrames, fromEnd / fadeFrames});
-        interleaved[2 * k] = static_cast<float>(left * fade);
-        interleaved[2 * k + 1] = static_cast<float>(right * fade);
+        interleaved[2 * static_cast<std::size_t>(k)] = static_cast<float>(left * fade);
+        interleaved[2 * static_cast<std::size_t>(k) + 1] = static_cast<float>(right * fade);
     }
     return n;
 }

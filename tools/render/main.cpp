@@ -166,7 +166,7 @@ long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, 
     }
 
     const long long total = source.frames();
-    const bool showProgress = total > progressAboveSeconds * source.sampleRateHz();
+    const bool showProgress = static_cast<double>(total) > progressAboveSeconds * source.sampleRateHz();
     long long done = 0;
     int shownPercent = -1;
     for (int n; (n = source.read(interleaved.data(), blockFrames)) > 0; done += n)
