@@ -4,10 +4,8 @@
 // paints are those that reach the editor's window.
 // Usage: kalmoro-editor-idle <Kalmoro.vst3 bundle or library> [seconds per phase, default 10]
 #include "EditorSession.h"
-#include "hosting/PluginModule.h"
+#include "hosting/HostedController.h"
 
-#include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cmath>
@@ -75,27 +73,7 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3)
         return fail("usage: kalmoro-editor-idle <Kalmoro.vst3> [seconds]");
     const int seconds = argc == 3 ? std::atoi(argv[2]) : 10;
-    PluginModule module(argv[1]);
-    if (!module.isLoaded())
-        return fail(module.error().c_str());
-    if (!module.enter())
-        return fail("the module's entry failed");
-    int result = 1;
-    if (IPluginFactory* factory = module.getFactory())
-    {
-        if (auto* controller = static_cast<Vst::IEditController*>(
-                PluginModule::createFirst(*factory, kVstComponentControllerClass, Vst::IEditController::iid)))
-        {
-            Vst::HostApplication hostContext;
-            if (controller->initialize(&hostContext) == kResultOk)
-            {
-                result = measure(controller, seconds);
-                controller->terminate();
-            }
-            controller->release();
-        }
-        factory->release();
-    }
-    module.exit();
-    return result;
+    return withHostedController("kalmoro-editor-idle", argv[1], [&](Vst::IEditController* controller) {
+        return measure(controller, seconds);
+    });
 }

@@ -3,13 +3,11 @@
 // own - chooses each look on the panel's selector and photographs the editor.
 // Usage: editor-shot <Kalmoro.vst3 bundle or library> <output folder>
 #include "hosting/WindowShot.h"
-#include "hosting/PluginModule.h"
+#include "hosting/HostedController.h"
 #include "skin/Layout.h"
 
 #include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/gui/iplugview.h"
-#include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cstdio>
@@ -117,39 +115,7 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
 
-    PluginModule module(argv[1]);
-    if (!module.isLoaded())
-        return fail(module.error().c_str());
-    if (!module.enter())
-        return fail("InitDll failed");
-    int result = 1;
-    if (IPluginFactory* factory = module.getFactory())
-    {
-        if (auto* controller = static_cast<Vst::IEditController*>(
-                PluginModule::createFirst(*factory, kVstComponentControllerClass, Vst::IEditController::iid)))
-        {
-            Vst::HostApplication hostContext;
-            if (controller->initialize(&hostContext) == kResultOk)
-            {
-                result = photograph(controller, outFolder);
-                controller->terminate();
-            }
-            else
-            {
-                fail("the controller did not initialize");
-            }
-            controller->release();
-        }
-        else
-        {
-            fail("the factory lists no controller class");
-        }
-        factory->release();
-    }
-    else
-    {
-        fail("GetPluginFactory gave nothing");
-    }
-    module.exit();
-    return result;
+    return withHostedController("editor-shot", argv[1], [&](Vst::IEditController* controller) {
+        return photograph(controller, outFolder);
+    });
 }
