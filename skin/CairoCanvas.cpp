@@ -54,9 +54,12 @@ public:
 
 } // namespace
 
-CairoCanvas::CairoCanvas(cairo_t* cr) : context(cr)
+CairoCanvas::CairoCanvas(cairo_t* cr, DeviceScale scale) : Canvas(scale), context(cr)
 {
     cairo_save(cr);
+    cairo_get_matrix(cr, &deviceSpace);
+    cairo_scale(cr, scale.factor(), scale.factor());
+    cairo_get_matrix(cr, &panelSpace);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST); // 4 x 4 samples: alike to the eye, and quicker
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -72,8 +75,9 @@ CairoCanvas::~CairoCanvas()
 }
 
 // The panel's coordinates put pixel centres on whole numbers, as GDI+ does, so a one pixel line
-// at y = 21 covers exactly row 21. Cairo's pixel centres lie at .5: shapes shift by half a pixel.
-// Images and text are placed on whole pixels and do not.
+// at y = 21 covers exactly row 21. Cairo's pixel centres lie at .5: shapes shift by half a panel
+// pixel, which at any scale puts panel pixel i on device pixels i s to (i + 1) s. Images and text
+// are placed on whole device pixels and do not.
 void CairoCanvas::beginShape()
 {
     cairo_save(context);
@@ -262,7 +266,7 @@ std::unique_ptr<Image> CairoCanvas::createImage(const std::uint32_t* pixels, int
     return std::make_unique<CairoImage>(surface);
 }
 
-void CairoCanvas::drawImage(const Image& image, int x, int y, int width, int height)
+void CairoCanvas::drawImage(const Image& image, int x, int y)
 {
     const auto* cairoImage = dynamic_cast<const CairoImage*>(&image);
     if (cairoImage == nullptr)
@@ -272,23 +276,28 @@ void CairoCanvas::drawImage(const Image& image, int x, int y, int width, int hei
     }
     cairo_surface_t* surface = cairoImage->surface;
     cairo_save(context);
-    cairo_rectangle(context, x, y, width, height);
+    cairo_set_matrix(context, &deviceSpace);
+    cairo_rectangle(context, x, y, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_clip(context);
-    cairo_translate(context, x, y);
-    cairo_scale(context, static_cast<double>(width) / cairo_image_surface_get_width(surface),
-                static_cast<double>(height) / cairo_image_surface_get_height(surface));
-    cairo_set_source_surface(context, surface, 0, 0);
+    cairo_set_source_surface(context, surface, x, y);
     cairo_paint(context);
     record(cairo_status(context));
     cairo_restore(context);
 }
 
 // Placed as DrawTextW places a single line: the line's cell (ascent + descent) centred
-// vertically, the advance centred or flush left, whole pixels, clipped to the box.
-void CairoCanvas::drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align)
+// vertically, the advance centred or flush left, whole pixels, clipped to the box. At a scale the
+// box and the font are scaled and the line is laid out in device pixels, so it stays crisp.
+void CairoCanvas::drawText(const wchar_t* text, const TextBox& panelBox, const Font& panelFont, Argb color,
+                           Align align)
 {
     const std::string utf8 = toUtf8(text);
+    const DeviceScale& s = scale();
+    const TextBox box{s.length(panelBox.left), s.length(panelBox.top), s.length(panelBox.right),
+                      s.length(panelBox.bottom)};
+    const Font font{panelFont.face, s.length(panelFont.pixelHeight), panelFont.bold};
     cairo_save(context);
+    cairo_set_matrix(context, &deviceSpace);
     cairo_rectangle(context, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cairo_clip(context);
     cairo_set_scaled_font(context, scaledFont(font));
@@ -335,11 +344,13 @@ cairo_scaled_font_t* CairoCanvas::scaledFont(const Font& font)
     return scaled;
 }
 
-void CairoCanvas::clip(const PixelRect& area)
+void CairoCanvas::clip(const PixelRect& deviceArea)
 {
     cairo_save(context);
-    cairo_rectangle(context, area.x, area.y, area.width, area.height);
+    cairo_set_matrix(context, &deviceSpace);
+    cairo_rectangle(context, deviceArea.x, deviceArea.y, deviceArea.width, deviceArea.height);
     cairo_clip(context);
+    cairo_set_matrix(context, &panelSpace);
 }
 
 void CairoCanvas::unclip() { cairo_restore(context); }

@@ -24,4 +24,19 @@ void Skin::background(int appearance)
     ++renders;
 }
 
+void Skin::makeBackgroundImage(Canvas& g)
+{
+    backgroundBitmap.reset(); // it may read the scaled pixels about to be replaced
+    bitmapDue = false;
+    imageScale = g.scale();
+    if (imageScale == DeviceScale{})
+    {
+        scaledPixels = {};
+        backgroundBitmap = g.createImage(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+        return;
+    }
+    scaledPixels = imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+    backgroundBitmap = g.createImage(scaledPixels.data(), imageScale.width(), imageScale.height());
+}
+
 } // namespace Hardware
