@@ -46,7 +46,9 @@ private:
 
     cairo_t* context;
     cairo_matrix_t deviceSpace{}, panelSpace{}; // the caller's user space, and it scaled to the panel
-    static constexpr int scratchSize = 128; // the largest disc, a knob's shadow, is 86 pixels across
+    // The largest disc, a knob's shadow, is 86 panel pixels across.
+    static constexpr int panelScratchSize = 128;
+    const int scratchSize; // device pixels
     cairo_surface_t* scratch = nullptr;
     using FontKey = std::tuple<std::wstring, int, bool>; // face, pixel height, bold
     std::map<FontKey, cairo_scaled_font_t*> fonts;
