@@ -2,6 +2,8 @@
 
 #include "skin/DrawingLibrary.h"
 
+#include <new>
+
 namespace Hardware {
 
 Skin::Skin() : gdiplusToken(startDrawingLibrary()) {}
@@ -35,7 +37,17 @@ void Skin::makeBackgroundImage(Canvas& g)
         backgroundBitmap = g.createImage(pixels.data(), Layout::panelWidth, Layout::panelHeight);
         return;
     }
-    scaledPixels = imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+    try
+    {
+        scaledPixels = imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Up to 32 MB at scale 4: without them the frame goes without its background, like a
+        // failed image, and nothing throws into the window system or the host.
+        scaledPixels = {};
+        return;
+    }
     backgroundBitmap = g.createImage(scaledPixels.data(), imageScale.width(), imageScale.height());
 }
 
