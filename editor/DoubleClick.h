@@ -1,6 +1,8 @@
 // Tells the second press of a double click from a new press where the window system does not
 // (X11): a press within 500 ms and 2 pixels either way of the previous one, Windows' defaults
 // (double-click time and its 4 x 4 pixel rectangle). The press after a double click starts afresh.
+// Positions are panel pixels, so on a scaled editor the distance grows with the scale, as
+// Windows widens its rectangle with the display's DPI.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The view's window as each platform provides it (Win32Window.cpp, X11Window.cpp): it opens a
-// child of the host's window, keeps the off-screen frame and its canvas, runs the repaint timer
-// and turns the window system's mouse messages into PanelInput calls.
+// child of the host's window at the view's size, keeps the off-screen frame and its canvas at the
+// view's scale, runs the repaint timer and turns the window system's mouse messages into
+// PanelInput calls.
 #pragma once
 
 #include "editor/MiniEditor.h"
@@ -23,11 +24,14 @@ struct MiniEditor::Window
     virtual void captureMouse() = 0;
     virtual void releaseMouse() = 0; // only when this window holds the mouse
     virtual void repaint() = 0;      // the whole window
+    // Takes the view's size at its scale now: the window and its kept frame.
+    virtual void resize() = 0;
 
 protected:
     explicit Window(MiniEditor& owner) : view(owner) {}
 
     PanelInput& input() { return view.input; }
+    const Hardware::DeviceScale& scale() const { return view.scale; }
     Repaint render(Hardware::Canvas& g) { return view.render(g); }
     Repaint onTimer() const { return view.onTimer(); }
 

@@ -46,6 +46,33 @@ tresult PLUGIN_API MiniEditor::removed()
     return EditorView::removed();
 }
 
+tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
+{
+    if (!Hardware::DeviceScale::accepts(factor))
+        return kInvalidArgument;
+    if (factor == scale.factor())
+        return kResultTrue;
+    scale = Hardware::DeviceScale(factor);
+    input.setScale(scale);
+    ViewRect size(0, 0, scale.width(), scale.height());
+    setRect(size);
+    if (window)
+    {
+        window->resize();
+        frames.forget(); // a new frame at the new size
+        window->repaint();
+        if (plugFrame)
+            plugFrame->resizeView(this, &size);
+    }
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IPlugViewContentScaleSupport::iid, IPlugViewContentScaleSupport)
+    return EditorView::queryInterface(iid, obj);
+}
+
 std::uintptr_t MiniEditor::platformWindow() const
 {
     return window ? window->id() : 0;

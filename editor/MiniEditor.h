@@ -1,4 +1,5 @@
-// The editor view: a fixed 900 x 560 child window in the host's window, painted double-buffered
+// The editor view: a 900 x 560 child window in the host's window, scaled by the host's content
+// scale factor (1 to 4: round(900 s) x round(560 s) device pixels), painted double-buffered
 // by the panel painter and brought up to date every 100 ms from the controller's values, so it
 // follows automation, the control meter and a look restored by setState. A tick that would show
 // the same frame paints nothing; a tick that moves only the meter repaints only the meter.
@@ -10,12 +11,15 @@
 #include "editor/PanelInput.h"
 #include "skin/Skin.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <cstdint>
 #include <memory>
 
-class MiniEditor : public Steinberg::Vst::EditorView, private PanelInput::Host
+class MiniEditor : public Steinberg::Vst::EditorView,
+                   public Steinberg::IPlugViewContentScaleSupport,
+                   private PanelInput::Host
 {
 public:
     // The platform type of the parent window a host may attach the view to.
@@ -29,6 +33,14 @@ public:
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API removed() SMTG_OVERRIDE;
+
+    // The panel at `factor` device pixels per panel pixel. A factor outside 1 to 4, or not a
+    // number, is refused with kInvalidArgument and changes nothing. While attached the window
+    // takes the new size at once and the host's frame is asked to follow.
+    Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) SMTG_OVERRIDE;
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
+    DELEGATE_REFCOUNT(EditorView)
 
     // The child window while attached (an HWND on Windows, an X11 window ID on Linux), else 0.
     std::uintptr_t platformWindow() const;
@@ -54,6 +66,7 @@ private:
     void repaint() override;
 
     Steinberg::int32& appearance;
+    Hardware::DeviceScale scale;
     Hardware::Skin skin;
     PanelInput input{*this};
     FrameTracker frames;

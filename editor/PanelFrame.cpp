@@ -30,15 +30,14 @@ Repaint FrameTracker::needed(const PanelFrame& now) const
     return same(last->meter, now.meter) ? Repaint::None : Repaint::Meter;
 }
 
-Hardware::PixelRect changedArea(Repaint repaint)
+Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale)
 {
-    namespace Layout = Hardware::Layout;
     switch (repaint)
     {
     case Repaint::Full:
-        return {0, 0, Layout::panelWidth, Layout::panelHeight};
+        return {0, 0, scale.width(), scale.height()};
     case Repaint::Meter:
-        return Layout::meterArea;
+        return Hardware::Layout::meterArea(scale);
     default:
         return {0, 0, 0, 0};
     }

@@ -16,8 +16,8 @@ struct PanelFrame
 
 enum class Repaint { None, Meter, Full };
 
-// The pixels a repaint changes: the whole panel, the meter's area, or none (empty).
-Hardware::PixelRect changedArea(Repaint repaint);
+// The device pixels a repaint changes at `scale`: the whole panel, the meter's area, or none (empty).
+Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale);
 // The smallest rectangle holding both; an empty one adds nothing.
 Hardware::PixelRect unite(const Hardware::PixelRect& a, const Hardware::PixelRect& b);
 

@@ -16,7 +16,9 @@ constexpr double wheelStep = 0.025;         // per notch
 
 } // namespace
 
-void PanelInput::press(int x, int y)
+void PanelInput::press(int x, int y) { pressAt(scale.toPanel(x), scale.toPanel(y)); }
+
+void PanelInput::pressAt(int x, int y)
 {
     using namespace HitRegions;
     if (selectorRows.contains(y))
@@ -57,10 +59,12 @@ void PanelInput::startDrag(int column, int y)
     host.captureMouse();
 }
 
-void PanelInput::move(int y, bool fine)
+void PanelInput::move(int deviceY, bool fine)
 {
     if (dragParam < 0)
         return;
+    // Whole panel pixels, as at scale 1: a drag moves by its distance divided by the scale.
+    const int y = scale.toPanel(deviceY);
     const auto id = static_cast<ParamID>(dragParam);
     // Always from the controller's current, cleaned value: past an end the value stays there,
     // and the first movement back leaves it at once.
@@ -93,13 +97,13 @@ void PanelInput::endDrag()
 void PanelInput::doubleClick(int x, int y)
 {
     // Only the columns: the first press of the pair already acted on a key, selector or preset.
-    if (const int k = HitRegions::columnAt(x, y); k >= 0)
+    if (const int k = HitRegions::columnAt(scale.toPanel(x), scale.toPanel(y)); k >= 0)
         sendOnce(static_cast<ParamID>(k), Mini::specs[k].defaultValue);
 }
 
 void PanelInput::wheel(int x, int y, double notches)
 {
-    const int k = HitRegions::columnAt(x, y);
+    const int k = HitRegions::columnAt(scale.toPanel(x), scale.toPanel(y));
     if (k < 0)
         return;
     const auto id = static_cast<ParamID>(k);

@@ -1,7 +1,10 @@
-// What the mouse does on the panel, with no window system in it: pointer events in panel pixels
-// go in; edits for the host, a look change, mouse capture and repaint requests come out through
-// PanelInput::Host. The platform views translate their messages into these calls.
+// What the mouse does on the panel, with no window system in it: pointer events in the window's
+// device pixels go in and are mapped to panel pixels by the view's scale; edits for the host, a
+// look change, mouse capture and repaint requests come out through PanelInput::Host. The
+// platform views translate their messages into these calls.
 #pragma once
+
+#include "skin/DeviceScale.h"
 
 #include <cstdint>
 
@@ -31,8 +34,12 @@ public:
 
     explicit PanelInput(Host& target) : host(target) {}
 
-    // Left button. Positions are panel pixels; while the mouse is captured they may lie outside
-    // the panel, negative to the left and above.
+    // The device pixels per panel pixel of the window the events come from.
+    void setScale(Hardware::DeviceScale deviceScale) { scale = deviceScale; }
+
+    // Left button. Positions are the window's device pixels; while the mouse is captured they
+    // may lie outside it, negative to the left and above. Every rule then works in the panel
+    // pixels they fall in, so regions, drag distances and wheel positions scale with the panel.
     void press(int x, int y);
     void doubleClick(int x, int y); // the second press of a double click
     void move(int y, bool fine);    // fine: Shift held
@@ -46,6 +53,7 @@ public:
     bool dragging() const { return dragParam >= 0; }
 
 private:
+    void pressAt(int x, int y); // panel pixels from here on
     void startDrag(int column, int y);
     void changeLook(int look);
     void recallPreset(int preset);
@@ -55,6 +63,7 @@ private:
     void sendOnce(ParamID id, double value);
 
     Host& host;
+    Hardware::DeviceScale scale;
     int dragParam = -1; // column being dragged, -1 when none
-    int dragLastY = 0;  // y of the drag's previous mouse position
+    int dragLastY = 0;  // panel y of the drag's previous mouse position
 };

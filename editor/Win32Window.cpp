@@ -16,7 +16,6 @@
 #include "editor/EditorWindow.h"
 
 #include "skin/GdiplusCanvas.h"
-#include "skin/Layout.h"
 
 extern HINSTANCE ghInst; // recorded by the module entry when the library is loaded
 
@@ -28,8 +27,6 @@ constexpr const wchar_t* className = L"KalmoroEditor_vst3";
 constexpr const wchar_t* windowTitle = L"Kalmoro";
 constexpr UINT_PTR repaintTimerId = 1;
 constexpr UINT repaintPeriodMs = 100;
-constexpr int panelWidth = Hardware::Layout::panelWidth;
-constexpr int panelHeight = Hardware::Layout::panelHeight;
 
 RECT toRect(const Hardware::PixelRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
@@ -49,6 +46,13 @@ public:
             ReleaseCapture();
     }
     void repaint() override { InvalidateRect(hwnd, nullptr, FALSE); }
+    // The host resizes its own window; ours follows, and the next paint makes a frame that fits.
+    void resize() override
+    {
+        SetWindowPos(hwnd, nullptr, 0, 0, scale().width(), scale().height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dropFrame();
+    }
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -57,6 +61,7 @@ private:
     LRESULT mouse(UINT msg, WPARAM wp, LPARAM lp);
     void paint();
     bool keepFrame(HDC windowDc);
+    void dropFrame();
 
     HWND hwnd = nullptr; // null once the window is gone, also when the host destroyed it
     // The off-screen frame and its canvas, from the first paint to the window's end.
@@ -70,6 +75,11 @@ Win32Window::~Win32Window()
 {
     if (hwnd)
         DestroyWindow(hwnd);
+    dropFrame();
+}
+
+void Win32Window::dropFrame()
+{
     canvas.reset();
     if (frameDc)
     {
@@ -77,12 +87,14 @@ Win32Window::~Win32Window()
         DeleteObject(frameBitmap);
         DeleteDC(frameDc);
     }
+    frameDc = nullptr;
+    frameBitmap = nullptr;
 }
 
 bool Win32Window::create(HWND parent)
 {
-    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, panelWidth, panelHeight, parent,
-                           nullptr, ghInst, this);
+    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, scale().width(), scale().height(),
+                           parent, nullptr, ghInst, this);
     if (!hwnd)
         return false;
     SetTimer(hwnd, repaintTimerId, repaintPeriodMs, nullptr);
@@ -113,7 +125,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
     case WM_TIMER:
         if (const Repaint needed = onTimer(); needed != Repaint::None)
         {
-            const RECT area = toRect(changedArea(needed));
+            const RECT area = toRect(changedArea(needed, scale()));
             InvalidateRect(hwnd, &area, FALSE);
         }
         return 0;
@@ -139,8 +151,8 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT Win32Window::mouse(UINT msg, WPARAM wp, LPARAM lp)
 {
-    // Button and move positions are client pixels; left of or above the window (while the
-    // mouse is captured) they are negative.
+    // Button and move positions are client pixels, device pixels that PanelInput maps to the
+    // panel's; left of or above the window (while the mouse is captured) they are negative.
     const int x = GET_X_LPARAM(lp);
     const int y = GET_Y_LPARAM(lp);
     switch (msg)
@@ -181,7 +193,7 @@ bool Win32Window::keepFrame(HDC windowDc)
     if (canvas)
         return true;
     frameDc = CreateCompatibleDC(windowDc);
-    frameBitmap = frameDc ? CreateCompatibleBitmap(windowDc, panelWidth, panelHeight) : nullptr;
+    frameBitmap = frameDc ? CreateCompatibleBitmap(windowDc, scale().width(), scale().height()) : nullptr;
     if (!frameBitmap)
     {
         if (frameDc)
@@ -190,7 +202,7 @@ bool Win32Window::keepFrame(HDC windowDc)
         return false;
     }
     previousBitmap = SelectObject(frameDc, frameBitmap);
-    canvas = std::make_unique<Hardware::GdiplusCanvas>(frameDc);
+    canvas = std::make_unique<Hardware::GdiplusCanvas>(frameDc, scale());
     return true;
 }
 
@@ -204,7 +216,7 @@ void Win32Window::paint()
         canvas->flush();
         const RECT& asked = ps.rcPaint;
         const Hardware::PixelRect area = unite(
-            {asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}, changedArea(drawn));
+            {asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}, changedArea(drawn, scale()));
         BitBlt(dc, area.x, area.y, area.width, area.height, frameDc, area.x, area.y, SRCCOPY);
     }
     EndPaint(hwnd, &ps);

@@ -6,7 +6,6 @@
 #include "editor/EditorWindow.h"
 
 #include "skin/CairoCanvas.h"
-#include "skin/Layout.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 
@@ -24,8 +23,6 @@ const FIDString MiniEditor::platformType = kPlatformTypeX11EmbedWindowID;
 namespace {
 
 constexpr Linux::TimerInterval repaintPeriodMs = 100;
-constexpr int panelWidth = Hardware::Layout::panelWidth;
-constexpr int panelHeight = Hardware::Layout::panelHeight;
 constexpr xcb_button_t leftButton = 1;
 constexpr xcb_button_t wheelAway = 4; // one notch each
 constexpr xcb_button_t wheelTowards = 5;
@@ -100,6 +97,7 @@ public:
     void captureMouse() override {}
     void releaseMouse() override;
     void repaint() override { repaintPending = true; }
+    void resize() override;
 
     // Handles what the connection has for us; on a timer tick also repaints what changed.
     void service(bool tick);
@@ -110,10 +108,13 @@ private:
     void show();
     void copy(Hardware::PixelRect area);
     void stopListening();
+    bool makeFrame(); // the off-screen frame at the view's size and scale
+    void dropFrame();
 
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
     xcb_gcontext_t gc = 0;
+    int width = 0, height = 0; // device pixels
     std::size_t maxRequestBytes = 0;
     IPtr<Linux::IRunLoop> runLoop;
     RunLoopHandler* handler = nullptr;
@@ -166,6 +167,8 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
     if (!screen || !takesFramePixels(setup, screen))
         return false;
 
+    width = scale().width();
+    height = scale().height();
     window = xcb_generate_id(connection);
     // No background: the frame covers every pixel, and clearing first would flicker.
     const std::uint32_t values[] = {
@@ -174,8 +177,8 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
             XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW,
         screen->default_colormap};
     xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_create_window_checked(connection, screen->root_depth, window, parent, 0, 0, panelWidth,
-                                              panelHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        connection, xcb_create_window_checked(connection, screen->root_depth, window, parent, 0, 0,
+                                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                                               XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK |
                                                   XCB_CW_COLORMAP,
                                               values));
@@ -190,11 +193,8 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
     xcb_map_window(connection, window);
     maxRequestBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
 
-    frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, panelWidth, panelHeight);
-    context = cairo_create(frame);
-    if (cairo_status(context) != CAIRO_STATUS_SUCCESS)
+    if (!makeFrame())
         return false;
-    canvas = std::make_unique<Hardware::CairoCanvas>(context);
 
     handler = new RunLoopHandler(this);
     listening = runLoop->registerEventHandler(handler, xcb_get_file_descriptor(connection)) == kResultTrue;
@@ -212,11 +212,7 @@ X11Window::~X11Window()
         handler->detach();
         handler->release();
     }
-    canvas.reset();
-    if (context)
-        cairo_destroy(context);
-    if (frame)
-        cairo_surface_destroy(frame);
+    dropFrame();
     if (window)
     {
         // Also when the host destroyed its window, and ours with it, first: the error that
@@ -228,6 +224,42 @@ X11Window::~X11Window()
     }
     if (connection)
         xcb_disconnect(connection);
+}
+
+bool X11Window::makeFrame()
+{
+    frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    context = cairo_create(frame);
+    if (cairo_status(context) != CAIRO_STATUS_SUCCESS)
+        return false;
+    canvas = std::make_unique<Hardware::CairoCanvas>(context, scale());
+    return true;
+}
+
+void X11Window::dropFrame()
+{
+    canvas.reset();
+    if (context)
+        cairo_destroy(context);
+    if (frame)
+        cairo_surface_destroy(frame);
+    context = nullptr;
+    frame = nullptr;
+}
+
+// The host resizes its own window; ours follows at once. Without a frame (cairo refused one at
+// this size) nothing is shown until the next resize.
+void X11Window::resize()
+{
+    width = scale().width();
+    height = scale().height();
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    dropFrame();
+    if (!makeFrame())
+        dropFrame();
+    exposed = {};
+    xcb_flush(connection);
 }
 
 void X11Window::stopTimer()
@@ -309,7 +341,9 @@ void X11Window::pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time)
 {
     if (button == leftButton)
     {
-        if (clicks.isSecondPress(x, y, time))
+        // The double-click distance is in panel pixels: wider on a denser screen, as Windows
+        // widens its double-click rectangle with the display's DPI.
+        if (clicks.isSecondPress(scale().toPanel(x), scale().toPanel(y), time))
             input().doubleClick(x, y);
         else
             input().press(x, y);
@@ -322,9 +356,11 @@ void X11Window::pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time)
 
 void X11Window::show()
 {
+    if (!canvas)
+        return;
     const Repaint drawn = render(*canvas);
     cairo_surface_flush(frame);
-    copy(unite(exposed, changedArea(drawn)));
+    copy(unite(exposed, changedArea(drawn, scale())));
     exposed = {};
     repaintPending = false;
     xcb_flush(connection);
@@ -333,7 +369,7 @@ void X11Window::show()
 // In bands of rows that fit one request.
 void X11Window::copy(Hardware::PixelRect area)
 {
-    const int right = std::min(area.x + area.width, panelWidth), bottom = std::min(area.y + area.height, panelHeight);
+    const int right = std::min(area.x + area.width, width), bottom = std::min(area.y + area.height, height);
     area.x = std::max(area.x, 0);
     area.y = std::max(area.y, 0);
     area.width = right - area.x;

@@ -68,10 +68,17 @@ public:
     // Sees the events that come to the host's own connection; they are dropped otherwise.
     std::function<void(const xcb_generic_event_t&)> onEvent;
 
-    // IPlugFrame
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView*, Steinberg::ViewRect*) override
+    // The sizes views asked for, in order. The host windows are the caller's to size.
+    std::vector<Steinberg::ViewRect> resizeRequests;
+
+    // IPlugFrame: a view that changed its content scale asks for a new size; it is noted, and
+    // granted the way hosts grant it, with onSize.
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* size) override
     {
-        return Steinberg::kResultFalse; // the editor has a fixed size
+        if (!view || !size)
+            return Steinberg::kInvalidArgument;
+        resizeRequests.push_back(*size);
+        return view->onSize(size);
     }
     // Linux::IRunLoop
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,

@@ -44,6 +44,15 @@ void addStop(cairo_pattern_t* pattern, double offset, Argb color)
 
 constexpr double fullTurn = 360 * degreesToRadians;
 
+// Panel coordinates to device pixels, pixel centres on whole numbers in both.
+struct DeviceMap
+{
+    double scale, offsetX, offsetY;
+    double x(double panel) const { return panel * scale + offsetX; }
+    double y(double panel) const { return panel * scale + offsetY; }
+    double length(double panel) const { return panel * scale; }
+};
+
 class CairoImage final : public Image
 {
 public:
@@ -54,9 +63,13 @@ public:
 
 } // namespace
 
-CairoCanvas::CairoCanvas(cairo_t* cr) : context(cr)
+CairoCanvas::CairoCanvas(cairo_t* cr, DeviceScale scale)
+    : Canvas(scale), context(cr), scratchSize(panelScratchSize * static_cast<int>(std::ceil(scale.factor())))
 {
     cairo_save(cr);
+    cairo_get_matrix(cr, &deviceSpace);
+    cairo_scale(cr, scale.factor(), scale.factor());
+    cairo_get_matrix(cr, &panelSpace);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST); // 4 x 4 samples: alike to the eye, and quicker
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -72,8 +85,9 @@ CairoCanvas::~CairoCanvas()
 }
 
 // The panel's coordinates put pixel centres on whole numbers, as GDI+ does, so a one pixel line
-// at y = 21 covers exactly row 21. Cairo's pixel centres lie at .5: shapes shift by half a pixel.
-// Images and text are placed on whole pixels and do not.
+// at y = 21 covers exactly row 21. Cairo's pixel centres lie at .5: shapes shift by half a panel
+// pixel, which at any scale puts panel pixel i on device pixels i s to (i + 1) s. Images and text
+// are placed on whole device pixels and do not.
 void CairoCanvas::beginShape()
 {
     cairo_save(context);
@@ -129,22 +143,22 @@ void CairoCanvas::ellipsePath(const RectF& box, double startRadians, double endR
 
 // Cairo composites an anti-aliased shape with one pixman call per pixel row, and the knobs'
 // discs, rings and short lines would take most of a frame that way. Their coverage is simple to
-// work out per pixel instead, into a scratch mask that is composited in one call. That needs
-// panel pixels to be device pixels and the shape to fit the scratch mask; otherwise it goes
-// through cairo's own path. The scratch mask is a working buffer of this canvas, made on first
-// use and released with it.
+// work out per pixel instead, in device pixels, into a scratch mask that is composited in one
+// call. That needs the panel scaled alike both ways, unturned, and the shape to fit the scratch
+// mask; otherwise it goes through cairo's own path. The scratch mask is a working buffer of this
+// canvas, made on first use and released with it.
 template <typename Coverage>
 bool CairoCanvas::paintCoverage(double minX, double minY, double maxX, double maxY, Coverage coverage)
 {
     cairo_matrix_t m;
     cairo_get_matrix(context, &m); // panel to device, with the half pixel shift
-    const double offsetX = m.x0 - 0.5, offsetY = m.y0 - 0.5;
-    const bool pixelForPixel = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
-                               offsetX == std::floor(offsetX) && offsetY == std::floor(offsetY);
-    const double left = std::floor(minX) - 1, top = std::floor(minY) - 1;
-    const double width = std::ceil(maxX) + 2 - left, height = std::ceil(maxY) + 2 - top;
+    // Device pixel centres lie at .5 in cairo's device space; the mask puts them on whole numbers.
+    const DeviceMap map{m.xx, m.x0 - 0.5, m.y0 - 0.5};
+    const bool straight = m.xx > 0 && m.yy == m.xx && m.xy == 0 && m.yx == 0;
+    const double left = std::floor(map.x(minX)) - 1, top = std::floor(map.y(minY)) - 1;
+    const double width = std::ceil(map.x(maxX)) + 2 - left, height = std::ceil(map.y(maxY)) + 2 - top;
     // The comparisons are false for NaN as well.
-    if (!(pixelForPixel && width > 0 && width <= scratchSize && height > 0 && height <= scratchSize))
+    if (!(straight && width > 0 && width <= scratchSize && height > 0 && height <= scratchSize))
         return false;
     if (scratch == nullptr)
         scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, scratchSize, scratchSize);
@@ -154,14 +168,14 @@ bool CairoCanvas::paintCoverage(double minX, double minY, double maxX, double ma
     cairo_surface_flush(scratch);
     coverage(CoverageMask{cairo_image_surface_get_data(scratch), cairo_image_surface_get_stride(scratch),
                           static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                          static_cast<int>(height)});
+                          static_cast<int>(height)},
+             map);
     cairo_surface_mark_dirty(scratch);
 
     cairo_identity_matrix(context); // the source stays locked to the panel's space
-    const double deviceLeft = left + offsetX, deviceTop = top + offsetY;
-    cairo_rectangle(context, deviceLeft, deviceTop, width, height);
+    cairo_rectangle(context, left, top, width, height);
     cairo_clip(context);
-    cairo_mask_surface(context, scratch, deviceLeft, deviceTop);
+    cairo_mask_surface(context, scratch, left, top);
     return true;
 }
 
@@ -170,9 +184,11 @@ bool CairoCanvas::paintCircle(const RectF& box, double innerRadius, double outer
     const double cx = box.x + box.width / 2.0, cy = box.y + box.height / 2.0;
     const double reach = outerRadius + 0.5;
     return box.width == box.height &&
-           paintCoverage(cx - reach, cy - reach, cx + reach, cy + reach, [&](const CoverageMask& mask) {
-               ringCoverage(mask, cx, cy, innerRadius, outerRadius);
-           });
+           paintCoverage(cx - reach, cy - reach, cx + reach, cy + reach,
+                         [&](const CoverageMask& mask, const DeviceMap& map) {
+                             ringCoverage(mask, map.x(cx), map.y(cy), map.length(innerRadius),
+                                          map.length(outerRadius));
+                         });
 }
 
 void CairoCanvas::fillRectangle(const RectF& rect, const Brush& brush)
@@ -220,8 +236,9 @@ void CairoCanvas::drawLine(PointF from, PointF to, const Pen& pen)
     const double reach = pen.width / 2.0 + 0.5;
     const bool painted = slanted && paintCoverage(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
                                        std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
-                                       [&](const CoverageMask& mask) {
-                                           lineCoverage(mask, from.x, from.y, to.x, to.y, pen.width);
+                                       [&](const CoverageMask& mask, const DeviceMap& map) {
+                                           lineCoverage(mask, map.x(from.x), map.y(from.y), map.x(to.x),
+                                                        map.y(to.y), map.length(pen.width));
                                        });
     if (!painted)
     {
@@ -262,7 +279,7 @@ std::unique_ptr<Image> CairoCanvas::createImage(const std::uint32_t* pixels, int
     return std::make_unique<CairoImage>(surface);
 }
 
-void CairoCanvas::drawImage(const Image& image, int x, int y, int width, int height)
+void CairoCanvas::drawImage(const Image& image, int x, int y)
 {
     const auto* cairoImage = dynamic_cast<const CairoImage*>(&image);
     if (cairoImage == nullptr)
@@ -272,23 +289,28 @@ void CairoCanvas::drawImage(const Image& image, int x, int y, int width, int hei
     }
     cairo_surface_t* surface = cairoImage->surface;
     cairo_save(context);
-    cairo_rectangle(context, x, y, width, height);
+    cairo_set_matrix(context, &deviceSpace);
+    cairo_rectangle(context, x, y, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_clip(context);
-    cairo_translate(context, x, y);
-    cairo_scale(context, static_cast<double>(width) / cairo_image_surface_get_width(surface),
-                static_cast<double>(height) / cairo_image_surface_get_height(surface));
-    cairo_set_source_surface(context, surface, 0, 0);
+    cairo_set_source_surface(context, surface, x, y);
     cairo_paint(context);
     record(cairo_status(context));
     cairo_restore(context);
 }
 
 // Placed as DrawTextW places a single line: the line's cell (ascent + descent) centred
-// vertically, the advance centred or flush left, whole pixels, clipped to the box.
-void CairoCanvas::drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align)
+// vertically, the advance centred or flush left, whole pixels, clipped to the box. At a scale the
+// box and the font are scaled and the line is laid out in device pixels, so it stays crisp.
+void CairoCanvas::drawText(const wchar_t* text, const TextBox& panelBox, const Font& panelFont, Argb color,
+                           Align align)
 {
     const std::string utf8 = toUtf8(text);
+    const DeviceScale& s = scale();
+    const TextBox box{s.length(panelBox.left), s.length(panelBox.top), s.length(panelBox.right),
+                      s.length(panelBox.bottom)};
+    const Font font{panelFont.face, s.length(panelFont.pixelHeight), panelFont.bold};
     cairo_save(context);
+    cairo_set_matrix(context, &deviceSpace);
     cairo_rectangle(context, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cairo_clip(context);
     cairo_set_scaled_font(context, scaledFont(font));
@@ -335,11 +357,13 @@ cairo_scaled_font_t* CairoCanvas::scaledFont(const Font& font)
     return scaled;
 }
 
-void CairoCanvas::clip(const PixelRect& area)
+void CairoCanvas::clip(const PixelRect& deviceArea)
 {
     cairo_save(context);
-    cairo_rectangle(context, area.x, area.y, area.width, area.height);
+    cairo_set_matrix(context, &deviceSpace);
+    cairo_rectangle(context, deviceArea.x, deviceArea.y, deviceArea.width, deviceArea.height);
     cairo_clip(context);
+    cairo_set_matrix(context, &panelSpace);
 }
 
 void CairoCanvas::unclip() { cairo_restore(context); }

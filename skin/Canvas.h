@@ -1,9 +1,13 @@
 // The target of one paint pass: the few 2-D operations the panel painter draws with.
-// Coordinates are float panel pixels (origin top left, y down); colours are 0xAARRGGBB,
+// Coordinates are float panel pixels (origin top left, y down), drawn at the canvas's device
+// scale (DeviceScale: device pixels per panel pixel); colours are 0xAARRGGBB,
 // blended over what is already there; angles are degrees clockwise from the positive x axis,
 // as GDI+ measures them. Every shape is anti-aliased. Pens, brushes and fonts are plain values;
 // a backend may keep the objects it makes for them for as long as it lives.
 #pragma once
+
+#include "skin/Coordinates.h"
+#include "skin/DeviceScale.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,28 +15,6 @@
 namespace Hardware {
 
 using Argb = std::uint32_t;
-
-struct PointF
-{
-    float x, y;
-};
-
-struct RectF
-{
-    float x, y, width, height;
-};
-
-// Text boxes are whole pixels, right and bottom exclusive, as GDI's DrawTextW takes them.
-struct TextBox
-{
-    int left, top, right, bottom;
-};
-
-// Whole pixels: the rectangle from (x, y), width by height.
-struct PixelRect
-{
-    int x, y, width, height;
-};
 
 // Solid, flat ends.
 struct Pen
@@ -89,16 +71,17 @@ public:
 
     // Null when the backend cannot make it.
     virtual std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) = 0;
-    // Stretches the whole image over the rectangle; an image of another backend is refused.
-    virtual void drawImage(const Image& image, int x, int y, int width, int height) = 0;
+    // The image's pixels onto device pixels one to one, its top left corner at device pixel
+    // (x, y), whatever the scale; an image of another backend is refused.
+    virtual void drawImage(const Image& image, int x, int y) = 0;
 
     // One line, vertically centred, left-aligned or centred, clipped to the box, in the red,
     // green and blue of `color` (its alpha is ignored), on a transparent background. It lands
     // above every shape drawn before it and below every shape drawn after it.
     virtual void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) = 0;
 
-    // Until unclip(), operations change only the pixels inside `area`. Not nested.
-    virtual void clip(const PixelRect& area) = 0;
+    // Until unclip(), operations change only the device pixels inside `deviceArea`. Not nested.
+    virtual void clip(const PixelRect& deviceArea) = 0;
     virtual void unclip() = 0;
 
     // The backend's code for the last operation that failed, 0 while none has. Kept for a
@@ -106,7 +89,11 @@ public:
     // and the rest of the frame goes on.
     int lastFailure() const { return failure; }
 
+    const DeviceScale& scale() const { return deviceScale; }
+
 protected:
+    explicit Canvas(DeviceScale scale) : deviceScale(scale) {}
+
     // Both backends report success as 0 (GDI+'s Ok, cairo's CAIRO_STATUS_SUCCESS).
     void record(int status)
     {
@@ -115,6 +102,7 @@ protected:
     }
 
 private:
+    DeviceScale deviceScale;
     int failure = 0;
 };
 

@@ -14,9 +14,13 @@ namespace {
 class GdiplusImage final : public Image
 {
 public:
-    explicit GdiplusImage(Gdiplus::GpBitmap* owned) : bitmap(owned) {}
+    GdiplusImage(Gdiplus::GpBitmap* owned, int widthPixels, int heightPixels)
+        : bitmap(owned), width(widthPixels), height(heightPixels)
+    {
+    }
     ~GdiplusImage() override { flat::GdipDisposeImage(bitmap); }
     Gdiplus::GpBitmap* const bitmap;
+    const int width, height;
 };
 
 Gdiplus::GpPointF point(PointF p) { return {p.x, p.y}; }
@@ -39,10 +43,34 @@ std::uintptr_t startDrawingLibrary()
 
 void stopDrawingLibrary(std::uintptr_t token) { Gdiplus::GdiplusShutdown(token); }
 
-GdiplusCanvas::GdiplusCanvas(HDC dc)
+GdiplusCanvas::GdiplusCanvas(HDC dc, DeviceScale scale) : Canvas(scale)
 {
     record(flat::GdipCreateFromHDC(dc, &graphics));
     record(flat::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias));
+    usePanelSpace();
+}
+
+// GDI+ puts pixel centres on whole numbers in both spaces, so panel pixel i, centred at x = i,
+// lands on device pixels i s to (i + 1) s when x goes to s x + (s - 1) / 2.
+void GdiplusCanvas::usePanelSpace()
+{
+    const auto s = static_cast<float>(scale().factor());
+    if (s == 1)
+        return;
+    const float offset = (s - 1) / 2;
+    record(flat::GdipResetWorldTransform(graphics));
+    record(flat::GdipTranslateWorldTransform(graphics, offset, offset, Gdiplus::MatrixOrderPrepend));
+    record(flat::GdipScaleWorldTransform(graphics, s, s, Gdiplus::MatrixOrderPrepend));
+}
+
+template <typename Operation> void GdiplusCanvas::inDeviceSpace(Operation operation)
+{
+    const bool scaled = scale() != DeviceScale{};
+    if (scaled)
+        record(flat::GdipResetWorldTransform(graphics));
+    operation();
+    if (scaled)
+        usePanelSpace();
 }
 
 GdiplusCanvas::~GdiplusCanvas()
@@ -106,11 +134,15 @@ template <typename Fill> void GdiplusCanvas::fill(const Brush& brush, Fill draw)
 
 void GdiplusCanvas::flush() { record(flat::GdipFlush(graphics, Gdiplus::FlushIntentionSync)); }
 
-void GdiplusCanvas::clip(const PixelRect& area)
+// GDI+ keeps the clip in device pixels from the moment it is set.
+void GdiplusCanvas::clip(const PixelRect& deviceArea)
 {
-    record(flat::GdipSetClipRectI(graphics, area.x, area.y, area.width, area.height, Gdiplus::CombineModeReplace));
+    const PixelRect& a = deviceArea;
+    inDeviceSpace([&] {
+        record(flat::GdipSetClipRectI(graphics, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace));
+    });
     clipped = true;
-    clipArea = area;
+    clipArea = a;
 }
 
 void GdiplusCanvas::unclip()
@@ -158,24 +190,30 @@ std::unique_ptr<Image> GdiplusCanvas::createImage(const std::uint32_t* pixels, i
     record(status);
     if (status != Gdiplus::Ok)
         return nullptr;
-    return std::make_unique<GdiplusImage>(bitmap);
+    return std::make_unique<GdiplusImage>(bitmap, width, height);
 }
 
-void GdiplusCanvas::drawImage(const Image& image, int x, int y, int width, int height)
+void GdiplusCanvas::drawImage(const Image& image, int x, int y)
 {
-    const auto* gdiplusImage = dynamic_cast<const GdiplusImage*>(&image);
-    if (gdiplusImage == nullptr)
+    const auto* i = dynamic_cast<const GdiplusImage*>(&image);
+    if (i == nullptr)
     {
         record(Gdiplus::InvalidParameter);
         return;
     }
-    record(flat::GdipDrawImageRectI(graphics, gdiplusImage->bitmap, x, y, width, height));
+    inDeviceSpace([&] { record(flat::GdipDrawImageRectI(graphics, i->bitmap, x, y, i->width, i->height)); });
 }
 
 // Text goes through GDI on the graphics' own device context: everything GDI+ has queued is
-// drawn first, so the text lands above the shapes before it and below the ones after it.
-void GdiplusCanvas::drawText(const wchar_t* text, const TextBox& box, const Font& f, Argb color, Align align)
+// drawn first, so the text lands above the shapes before it and below the ones after it. GDI
+// knows no world transform: the box and the font are scaled to device pixels here.
+void GdiplusCanvas::drawText(const wchar_t* text, const TextBox& panelBox, const Font& panelFont, Argb color,
+                             Align align)
 {
+    const DeviceScale& s = scale();
+    const TextBox box{s.length(panelBox.left), s.length(panelBox.top), s.length(panelBox.right),
+                      s.length(panelBox.bottom)};
+    const Font f{panelFont.face, s.length(panelFont.pixelHeight), panelFont.bold};
     record(flat::GdipFlush(graphics, Gdiplus::FlushIntentionSync));
     HDC dc = nullptr;
     const GpStatus status = flat::GdipGetDC(graphics, &dc);

@@ -4,6 +4,7 @@
 
 #include "params/Mini.h"
 #include "skin/Canvas.h"
+#include "skin/DeviceScale.h"
 
 namespace Hardware::Layout {
 
@@ -55,10 +56,10 @@ constexpr int rockerLeft = 706;
 constexpr int rockerRight = 851;
 
 // Control meter. Its bezel is opaque and nothing drawn after it overlaps it, so inside the
-// pixels the bezel covers completely a frame differs from the last one only by the meter: a
-// change of the meter alone repaints just those. The bezel's edge pixels are half covered and
-// never change.
+// device pixels the bezel covers completely a frame differs from the last one only by the meter:
+// a change of the meter alone repaints just those (x 563 to 686, y 388 to 491 at scale 1). The
+// bezel's edge pixels are partly covered and never change.
 constexpr RectF meterBezel{562, 387, 125, 105};
-constexpr PixelRect meterArea{563, 388, 124, 104};
+inline PixelRect meterArea(const DeviceScale& scale) { return scale.inside(meterBezel); }
 
 } // namespace Hardware::Layout

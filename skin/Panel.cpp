@@ -180,7 +180,7 @@ void creditStrip(Canvas& g, const Palette& palette)
 
 void Skin::paintMeter(Canvas& g, double meter)
 {
-    g.clip(Layout::meterArea);
+    g.clip(Layout::meterArea(g.scale()));
     drawControlMeter(g, meter);
     g.unclip();
 }
@@ -190,13 +190,10 @@ void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double me
     const Palette& palette = paletteOf(appearance);
 
     background(appearance);
-    if (bitmapDue)
-    {
-        backgroundBitmap = g.createImage(pixels.data(), Layout::panelWidth, Layout::panelHeight);
-        bitmapDue = false;
-    }
+    if (bitmapDue || g.scale() != imageScale)
+        makeBackgroundImage(g);
     if (backgroundBitmap)
-        g.drawImage(*backgroundBitmap, 0, 0, Layout::panelWidth, Layout::panelHeight);
+        g.drawImage(*backgroundBitmap, 0, 0);
 
     // Edges where the face meets the cheeks: lit on the left, shaded on the right.
     drawRule(g, {25, 5}, {25, 554}, 0x3CDEE1CA);

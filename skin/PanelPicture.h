@@ -1,5 +1,6 @@
-// A 900 x 560 picture of the panel painted through this platform's canvas, the way the editor
-// paints its off-screen bitmap: cairo natively, GDI+ on a GDI DIB section on Windows.
+// A picture of the panel painted through this platform's canvas, the way the editor paints its
+// off-screen bitmap: cairo natively, GDI+ on a GDI DIB section on Windows. It is 900 x 560 device
+// pixels at scale 1, round(900 s) x round(560 s) at scale s.
 #pragma once
 
 #include "params/Mini.h"
@@ -12,7 +13,7 @@
 class PanelPicture
 {
 public:
-    PanelPicture();
+    explicit PanelPicture(Hardware::DeviceScale scale = Hardware::DeviceScale{});
     ~PanelPicture();
     PanelPicture(const PanelPicture&) = delete;
     PanelPicture& operator=(const PanelPicture&) = delete;
@@ -22,8 +23,10 @@ public:
                const Hardware::PresetKeys& presetKeys);
     // Over a frame that differs only by its meter, as the editor repaints a moving meter.
     void paintMeter(double meter);
-    // 0x00RRGGBB of a pixel.
+    // 0x00RRGGBB of a device pixel.
     std::uint32_t rgb(int x, int y) const;
+    int width() const { return scale.width(); }
+    int height() const { return scale.height(); }
     // On Windows this needs GDI+ running, that is a Hardware::Skin alive.
     bool savePng(const std::string& path) const;
 
@@ -33,5 +36,6 @@ public:
 
 private:
     struct Surface;
+    Hardware::DeviceScale scale;
     std::unique_ptr<Surface> surface;
 };

@@ -1,7 +1,6 @@
 #include "skin/PanelPicture.h"
 
 #include "skin/CairoCanvas.h"
-#include "skin/Layout.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -9,12 +8,18 @@
 
 struct PanelPicture::Surface
 {
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, Hardware::Layout::panelWidth, Hardware::Layout::panelHeight);
+    explicit Surface(const Hardware::DeviceScale& scale)
+        : image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, scale.width(), scale.height()))
+    {
+    }
     ~Surface() { cairo_surface_destroy(image); }
+    cairo_surface_t* const image;
 };
 
-PanelPicture::PanelPicture() : surface(std::make_unique<Surface>()) {}
+PanelPicture::PanelPicture(Hardware::DeviceScale deviceScale)
+    : scale(deviceScale), surface(std::make_unique<Surface>(scale))
+{
+}
 
 PanelPicture::~PanelPicture() = default;
 
@@ -23,7 +28,7 @@ void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues
 {
     cairo_t* cr = cairo_create(surface->image);
     {
-        Hardware::CairoCanvas canvas(cr);
+        Hardware::CairoCanvas canvas(cr, scale);
         skin.paint(canvas, appearance, values, meter, presetKeys);
     }
     cairo_destroy(cr);
@@ -34,7 +39,7 @@ void PanelPicture::paintMeter(double meter)
 {
     cairo_t* cr = cairo_create(surface->image);
     {
-        Hardware::CairoCanvas canvas(cr);
+        Hardware::CairoCanvas canvas(cr, scale);
         Hardware::Skin::paintMeter(canvas, meter);
     }
     cairo_destroy(cr);

@@ -1,16 +1,12 @@
 #include "skin/PanelPicture.h"
 
 #include "skin/GdiplusCanvas.h"
-#include "skin/Layout.h"
 
 #include <gdiplus.h>
 
 #include <vector>
 
 namespace {
-
-constexpr int width = Hardware::Layout::panelWidth;
-constexpr int height = Hardware::Layout::panelHeight;
 
 bool pngEncoder(CLSID& clsid)
 {
@@ -40,12 +36,12 @@ struct PanelPicture::Surface
     HBITMAP bitmap = nullptr;
     HGDIOBJ previous = nullptr;
 
-    Surface()
+    explicit Surface(const Hardware::DeviceScale& scale)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height; // negative: top row first
+        info.bmiHeader.biWidth = scale.width();
+        info.bmiHeader.biHeight = -scale.height(); // negative: top row first
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -60,7 +56,10 @@ struct PanelPicture::Surface
     }
 };
 
-PanelPicture::PanelPicture() : surface(std::make_unique<Surface>()) {}
+PanelPicture::PanelPicture(Hardware::DeviceScale deviceScale)
+    : scale(deviceScale), surface(std::make_unique<Surface>(scale))
+{
+}
 
 PanelPicture::~PanelPicture() = default;
 
@@ -68,7 +67,7 @@ void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues
                          const Hardware::PresetKeys& presetKeys)
 {
     {
-        Hardware::GdiplusCanvas canvas(surface->dc);
+        Hardware::GdiplusCanvas canvas(surface->dc, scale);
         skin.paint(canvas, appearance, values, meter, presetKeys);
     }
     GdiFlush();
@@ -77,7 +76,7 @@ void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues
 void PanelPicture::paintMeter(double meter)
 {
     {
-        Hardware::GdiplusCanvas canvas(surface->dc);
+        Hardware::GdiplusCanvas canvas(surface->dc, scale);
         Hardware::Skin::paintMeter(canvas, meter);
     }
     GdiFlush();
@@ -85,7 +84,7 @@ void PanelPicture::paintMeter(double meter)
 
 std::uint32_t PanelPicture::rgb(int x, int y) const
 {
-    return static_cast<const std::uint32_t*>(surface->bits)[y * width + x] & 0x00FFFFFFu;
+    return static_cast<const std::uint32_t*>(surface->bits)[y * width() + x] & 0x00FFFFFFu;
 }
 
 // GDI text leaves the DIB's alpha byte at 0, so the pixels are read as RGB without alpha.
@@ -95,7 +94,7 @@ bool PanelPicture::savePng(const std::string& path) const
     if (!pngEncoder(png))
         return false;
     Gdiplus::GpBitmap* image = nullptr;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppRGB,
+    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(width(), height(), width() * 4, PixelFormat32bppRGB,
                                                        static_cast<BYTE*>(surface->bits), &image) != Gdiplus::Ok)
         return false;
     const std::wstring widePath(path.begin(), path.end()); // the demo passes plain ASCII names

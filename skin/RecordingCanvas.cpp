@@ -126,8 +126,10 @@ std::unique_ptr<Image> RecordingCanvas::createImage(const std::uint32_t* pixels,
     return std::make_unique<RecordedImage>(pixels, width, height);
 }
 
-void RecordingCanvas::drawImage(const Image& image, int x, int y, int width, int height)
+void RecordingCanvas::drawImage(const Image& image, int x, int y)
 {
+    const auto* recorded = dynamic_cast<const RecordedImage*>(&image);
+    const int width = recorded ? recorded->width : 0, height = recorded ? recorded->height : 0;
     Operation op = shape(Operation::Kind::Image, {static_cast<float>(x), static_cast<float>(y),
                                                   static_cast<float>(width), static_cast<float>(height)});
     op.image = &image;
@@ -147,10 +149,11 @@ void RecordingCanvas::drawText(const wchar_t* text, const TextBox& box, const Fo
     operations.push_back(op);
 }
 
-void RecordingCanvas::clip(const PixelRect& area)
+void RecordingCanvas::clip(const PixelRect& deviceArea)
 {
-    operations.push_back(shape(Operation::Kind::Clip, {static_cast<float>(area.x), static_cast<float>(area.y),
-                                                       static_cast<float>(area.width), static_cast<float>(area.height)}));
+    const PixelRect& a = deviceArea;
+    operations.push_back(shape(Operation::Kind::Clip, {static_cast<float>(a.x), static_cast<float>(a.y),
+                                                       static_cast<float>(a.width), static_cast<float>(a.height)}));
 }
 
 void RecordingCanvas::unclip() { operations.push_back(of(Operation::Kind::Unclip)); }

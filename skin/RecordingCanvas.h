@@ -13,7 +13,7 @@ struct Operation
 {
     enum class Kind { FillRectangle, FillEllipse, DrawEllipse, Line, Arc, Image, Text, Clip, Unclip };
     Kind kind = Kind::FillRectangle;
-    RectF box{};            // rectangle, ellipse or arc box; image destination; clip area
+    RectF box{};            // rectangle, ellipse or arc box; image place and size; clip area
     PointF from{}, to{};    // line
     float startDegrees = 0, sweepDegrees = 0;
     Brush brush{};          // fills
@@ -49,6 +49,8 @@ public:
 class RecordingCanvas : public Canvas
 {
 public:
+    explicit RecordingCanvas(DeviceScale scale = DeviceScale{}) : Canvas(scale) {}
+
     std::vector<Operation> operations;
     int imagesCreated = 0;
 
@@ -58,9 +60,9 @@ public:
     void drawLine(PointF from, PointF to, const Pen& pen) override;
     void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
     std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
-    void drawImage(const Image& image, int x, int y, int width, int height) override;
+    void drawImage(const Image& image, int x, int y) override;
     void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
-    void clip(const PixelRect& area) override;
+    void clip(const PixelRect& deviceArea) override;
     void unclip() override;
 };
 

@@ -2,6 +2,8 @@
 
 #include "skin/DrawingLibrary.h"
 
+#include <new>
+
 namespace Hardware {
 
 Skin::Skin() : gdiplusToken(startDrawingLibrary()) {}
@@ -22,6 +24,31 @@ void Skin::background(int appearance)
     bitmapDue = true;
     cachedAppearance = appearance;
     ++renders;
+}
+
+void Skin::makeBackgroundImage(Canvas& g)
+{
+    backgroundBitmap.reset(); // it may read the scaled pixels about to be replaced
+    bitmapDue = false;
+    imageScale = g.scale();
+    if (imageScale == DeviceScale{})
+    {
+        scaledPixels = {};
+        backgroundBitmap = g.createImage(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+        return;
+    }
+    try
+    {
+        scaledPixels = imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Up to 32 MB at scale 4: without them the frame goes without its background, like a
+        // failed image, and nothing throws into the window system or the host.
+        scaledPixels = {};
+        return;
+    }
+    backgroundBitmap = g.createImage(scaledPixels.data(), imageScale.width(), imageScale.height());
 }
 
 } // namespace Hardware

@@ -33,11 +33,11 @@ public:
     // Renders the background of `appearance` unless it is the one held already.
     void background(int appearance);
 
-    // One whole frame of the 900 x 560 panel. `values` are normalized; `meter` is the control
-    // meter's normalized value.
+    // One whole frame of the 900 x 560 panel at the canvas's scale. `values` are normalized;
+    // `meter` is the control meter's normalized value.
     void paint(Canvas& g, int appearance, const ParamValues& values, double meter, const PresetKeys& presetKeys);
-    // Over a frame that differs from the wanted one only by its meter: redraws Layout::meterArea,
-    // giving the same pixels as paint would.
+    // Over a frame that differs from the wanted one only by its meter: redraws Layout::meterArea
+    // at the canvas's scale, giving the same pixels as paint would.
     static void paintMeter(Canvas& g, double meter);
 
     // Widgets: stateless, each draws its whole control from its arguments. `value` is not
@@ -56,14 +56,20 @@ public:
 
 private:
     void renderBackground(int appearance);
+    // The image of the held background for the canvas's scale.
+    void makeBackgroundImage(Canvas& g);
 
     std::uintptr_t gdiplusToken = 0; // 0 until the library has started (always 0 natively)
     int cachedAppearance = -1;       // -1: nothing rendered yet
     std::vector<std::uint32_t> pixels;
-    // Reads `pixels` in place, so it goes before they are touched. The painter has no canvas
-    // until a paint pass, so the image of a fresh render is made by the first pass after it.
+    // The background at imageScale in device pixels, nearest neighbour; empty at scale 1.
+    std::vector<std::uint32_t> scaledPixels;
+    // Reads `pixels` (or `scaledPixels`) in place, so it goes before they are touched. The
+    // painter has no canvas until a paint pass, so the image of a fresh render is made by the
+    // first pass after it, and again by a pass at another scale.
     std::unique_ptr<Image> backgroundBitmap;
-    bool bitmapDue = false; // rendered, image not made yet; no new attempt until the look changes
+    DeviceScale imageScale;
+    bool bitmapDue = false; // rendered, image not made yet; no new attempt until the look or scale changes
     int renders = 0;
 };
 

@@ -23,7 +23,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Large enough for the editor at content scale 2 (1800 x 1120) in a window with its frame: wine
+# keeps no pixels of a window beyond the screen's edge.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$prog" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" "$wine" "$prog" "$@"
 fi
 exec "$wine" "$prog" "$@"

@@ -1,5 +1,5 @@
 // Targets: a frame at most 5 ms (the editor repaints ten times a second), a background render
-// at most 30 ms (once per change of look).
+// at most 30 ms (once per change of look). Frames are timed at content scale 1 and 2 (HiDPI).
 #include "editor/Presets.h"
 #include "skin/CairoCanvas.h"
 #include "skin/Layout.h"
@@ -9,19 +9,19 @@
 
 namespace {
 
-// A frame into a 900 x 560 image surface, as the editor's off-screen bitmap; the background is
-// rendered before timing starts.
+// A frame into an image surface of the panel's size at the scale (given in percent), as the
+// editor's off-screen bitmap; the background and its scaled image are made before timing starts.
 void paintFrame(benchmark::State& state)
 {
     const int look = static_cast<int>(state.range(0));
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, Hardware::Layout::panelWidth, Hardware::Layout::panelHeight);
+    const Hardware::DeviceScale scale(static_cast<double>(state.range(1)) / 100);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, scale.width(), scale.height());
     Hardware::Skin skin;
     const ParamValues values = Mini::defaults();
     const auto frame = [&] {
         cairo_t* cr = cairo_create(surface);
         {
-            Hardware::CairoCanvas canvas(cr);
+            Hardware::CairoCanvas canvas(cr, scale);
             skin.paint(canvas, look, values, 0.5, Mini::presetKeys(values));
         }
         cairo_destroy(cr);
@@ -32,7 +32,7 @@ void paintFrame(benchmark::State& state)
         frame();
     cairo_surface_destroy(surface);
 }
-BENCHMARK(paintFrame)->Arg(Original)->Arg(Vintage)->Arg(Silver)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintFrame)->ArgsProduct({{Original, Vintage, Silver}, {100, 200}})->Unit(benchmark::kMillisecond);
 
 void renderBackground(benchmark::State& state)
 {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,43 @@ struct HostileCall
     Steinberg::tresult expected;
 };
 
+// The view's content scale, set through the interface a host asks the view for.
+inline Steinberg::tresult setContentScale(Steinberg::IPlugView& v, float factor)
+{
+    using namespace Steinberg;
+    IPlugViewContentScaleSupport* scaling = nullptr;
+    if (v.queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scaling)) != kResultOk ||
+        !scaling)
+        return kNoInterface;
+    const tresult result = scaling->setContentScaleFactor(factor);
+    scaling->release();
+    return result;
+}
+
 // A view that is not attached, before and after each call.
 inline std::vector<HostileCall> hostileCalls(const PlatformParents& p)
 {
     using namespace Steinberg;
     const auto garbage = reinterpret_cast<void*>(std::uintptr_t{0xDEADBEEFCAFEull});
+    const auto scaleRefused = [](const char* what, float factor) {
+        return HostileCall{std::string("content scale ") + what, [=](IPlugView& v) {
+                               ViewRect before, after;
+                               v.getSize(&before);
+                               const tresult result = setContentScale(v, factor);
+                               v.getSize(&after);
+                               return after.getWidth() == before.getWidth() && after.getHeight() == before.getHeight()
+                                          ? result
+                                          : kInternalError; // refused, yet the size changed
+                           },
+                           kInvalidArgument};
+    };
     return {
+        scaleRefused("0.99", 0.99f),
+        scaleRefused("4.01", 4.01f),
+        scaleRefused("0", 0),
+        scaleRefused("-1", -1),
+        scaleRefused("NaN", std::numeric_limits<float>::quiet_NaN()),
+        scaleRefused("infinite", std::numeric_limits<float>::infinity()),
         {"platform type null", [](IPlugView& v) { return v.isPlatformTypeSupported(nullptr); }, kResultFalse},
         {"platform type empty", [](IPlugView& v) { return v.isPlatformTypeSupported(""); }, kResultFalse},
         {"another platform's type", [=](IPlugView& v) { return v.isPlatformTypeSupported(p.otherType); }, kResultFalse},

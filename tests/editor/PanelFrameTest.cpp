@@ -60,13 +60,17 @@ TEST(FrameTracker, timerWaitsDuringADragAndAfterAForget)
 
 TEST(FrameTracker, changedAreasCoverWhatWasDrawn)
 {
-    namespace Layout = Hardware::Layout;
-    const Hardware::PixelRect none = changedArea(Repaint::None), meter = changedArea(Repaint::Meter),
-                              full = changedArea(Repaint::Full);
+    const Hardware::DeviceScale one;
+    const Hardware::PixelRect none = changedArea(Repaint::None, one), meter = changedArea(Repaint::Meter, one),
+                              full = changedArea(Repaint::Full, one);
     EXPECT_LE(none.width * none.height, 0);
-    EXPECT_EQ(full.width, Layout::panelWidth);
-    EXPECT_EQ(full.height, Layout::panelHeight);
-    EXPECT_EQ(meter.x, Layout::meterArea.x);
+    EXPECT_EQ(full.width, Hardware::Layout::panelWidth);
+    EXPECT_EQ(full.height, Hardware::Layout::panelHeight);
+    // The pixels the meter's opaque bezel (562, 387, 125 x 105) covers whole.
+    EXPECT_EQ(meter.x, 563);
+    EXPECT_EQ(meter.y, 388);
+    EXPECT_EQ(meter.width, 124);
+    EXPECT_EQ(meter.height, 104);
     const Hardware::PixelRect both = unite({10, 20, 5, 5}, meter);
     EXPECT_EQ(both.x, 10);
     EXPECT_EQ(both.y, 20);

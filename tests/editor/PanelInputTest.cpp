@@ -116,6 +116,33 @@ TEST_F(PanelInputTest, dragMovesByTheLooksSensitivity)
     }
 }
 
+// On a scaled window the rules see panel pixels: a region sits where the scaled panel shows it,
+// and a drag of N device pixels moves as N / s panel pixels would.
+TEST_F(PanelInputTest, scaledWindowsActInPanelPixels)
+{
+    for (double s : {1.5, 2.0})
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << s);
+        const auto device = [s](double panel) { return static_cast<int>(panel * s); };
+        input.setScale(Hardware::DeviceScale(s));
+        host.appearance = Original;
+        host.values[Depth] = 0.4;
+        input.press(device(300), device(250));
+        input.move(device(250) - 30, false);                               // 30 device pixels up
+        input.move(device(250) - 30 + device(6), false);                   // then 6 panel pixels down
+        input.release();
+        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, 0.4 + 0.006 * 30 / s),
+                                              perform(Depth, 0.4 + 0.006 * (30 / s - 6)), end(Depth), release()}));
+
+        // The look selector's last pixel and the one past it, and a wheel over the Rate column.
+        click(device(863), device(60));
+        click(device(864), device(60));
+        host.values[Rate] = 0.62;
+        input.wheel(device(90), device(280), 1);
+        EXPECT_EQ(take(), (std::vector<Event>{lookChange(Silver)} + bracket(Rate, 0.645)));
+    }
+}
+
 TEST_F(PanelInputTest, dragStopsAtTheEndsAndLeavesThemAtOnce)
 {
     struct Case { double from; int firstY, secondY; double atEnd, back; } cases[] = {

@@ -200,6 +200,47 @@ TEST_F(EditorTest, screenshotOfEachLook)
     }
 }
 
+// At content scale 2 the attached window doubles at once, the panel is drawn at device
+// resolution and the mouse rules hold in panel pixels. The host resizes its own window first.
+TEST_F(HostTest, contentScaleTwoWhileAttached)
+{
+    HWND large = probe::createHostWindow(0, 0);
+    SetWindowPos(large, nullptr, 0, 0, 1800, 1120, SWP_NOZORDER);
+    MiniEditor* editor = openEditor(large);
+    ASSERT_NE(editor, nullptr);
+    HWND w = windowOf(editor);
+    ASSERT_EQ(setContentScale(*editor, 2), kResultTrue);
+    RECT client{};
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 1800);
+    EXPECT_EQ(client.bottom, 1120);
+    Steinberg::ViewRect size;
+    editor->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1800);
+    EXPECT_EQ(size.getHeight(), 1120);
+
+    UpdateWindow(w);
+    const probe::Pixels shot = probe::windowPixels(w);
+    ASSERT_EQ(shot.width, 1800);
+    EXPECT_TRUE(looksLike(shot.at(641, 11), backgroundAt320x5[Original]));
+    // One widget: the lamp line of the lit ORIGINAL key, 1.8 panel pixels on row 69, x 604 to 678.
+    EXPECT_TRUE(looksLike(shot.at(1280, 139), {0xDA, 0xAE, 0x51}));
+    EXPECT_FALSE(looksLike(shot.at(1280, 129), {0xDA, 0xAE, 0x51}));
+
+    // A drag 20 device pixels up on Depth moves it as 10 panel pixels would.
+    set(Depth, 0.4);
+    press(w, 600, 500);
+    moveTo(w, 600, 480);
+    release(w, 600, 480);
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    press(w, 1500, 820); // the rocker at panel (750, 410)
+    EXPECT_EQ(take(), bracket(Bypass, 1));
+
+    editor->removed();
+    editor->release();
+    DestroyWindow(large);
+}
+
 // Marks the window where the editor would draw, straight on the screen.
 void scribble(HWND window, const RECT& r)
 {

@@ -246,6 +246,68 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
     close(editor);
 }
 
+// Not attached, a content scale changes only the size the view reports: no window, no request.
+TEST_F(X11Editor, contentScaleBeforeAttachingSetsTheSize)
+{
+    MiniEditor* editor = createEditor();
+    struct Case { float factor; int width, height; } cases[] = {
+        {1.25f, 1125, 700}, {1.5f, 1350, 840}, {1.75f, 1575, 980}, {3, 2700, 1680}, {4, 3600, 2240}, {1, 900, 560},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(setContentScale(*editor, c.factor), kResultTrue) << c.factor;
+        Steinberg::ViewRect size;
+        ASSERT_EQ(editor->getSize(&size), kResultTrue);
+        EXPECT_EQ(size.getWidth(), c.width) << c.factor;
+        EXPECT_EQ(size.getHeight(), c.height) << c.factor;
+    }
+    EXPECT_TRUE(host.resizeRequests.empty());
+    EXPECT_EQ(editor->platformWindow(), 0u);
+    editor->release();
+}
+
+// At 2 the attached window doubles at once, the host is asked to follow, the panel is drawn at
+// device resolution, and the mouse rules hold in panel pixels.
+TEST_F(X11Editor, contentScaleWhileAttached)
+{
+    const xcb_window_t large = host.openWindow(hostLeft, hostTop, 1800, 1120);
+    MiniEditor* editor = openEditor(large);
+    ASSERT_EQ(setContentScale(*editor, 2), kResultTrue);
+    host.run(tick + 50);
+    ASSERT_EQ(host.resizeRequests.size(), 1u);
+    EXPECT_EQ(host.resizeRequests[0].getWidth(), 1800);
+    EXPECT_EQ(host.resizeRequests[0].getHeight(), 1120);
+    Steinberg::ViewRect size;
+    editor->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1800);
+
+    const x11host::Pixels pixels = shown(editor);
+    ASSERT_EQ(pixels.width, 1800);
+    ASSERT_EQ(pixels.height, 1120);
+    for (int y : {10, 11})
+        for (int x : {640, 641})
+            EXPECT_EQ(pixels.at(x, y), backgroundAt320x5[Original]) << "device " << x << ", " << y;
+
+    // A drag 20 device pixels up on Depth moves it as 10 panel pixels would.
+    controller->setParamNormalized(Depth, 0.4);
+    pressAt(600, 500);
+    settle();
+    moveTo(600, 480);
+    settle();
+    releaseButton();
+    settle();
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    pressAt(1500, 820); // the rocker at panel (750, 410)
+    releaseButton();
+    settle();
+    EXPECT_EQ(take(), bracket(Bypass, 1));
+
+    EXPECT_EQ(setContentScale(*editor, 2), kResultTrue);
+    EXPECT_EQ(host.resizeRequests.size(), 1u) << "the same factor again changes nothing";
+    close(editor);
+    host.destroyWindow(large);
+}
+
 // Marks the window where the editor would draw, from the host's own connection.
 void scribble(x11host::Host& host, xcb_window_t window, const Hardware::PixelRect& r)
 {

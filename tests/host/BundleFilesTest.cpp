@@ -119,25 +119,25 @@ TEST_F(HostTest, ModuleInfoSaysWhatTheFactoryAnswers)
         EXPECT_EQ(entry.at("Class Flags"), c.classFlags);
         EXPECT_EQ(entry.at("Cardinality"), c.cardinality);
 
-        // The editor's pictures belong to the processor: one at scale 1 at least, each the panel
-        // at that scale, under the name hosts look for.
+        // The editor's pictures belong to the processor: at scales 1 and 2 (HiDPI screens), each
+        // the panel at that scale, under the name hosts look for.
         const nlohmann::json& snapshots = entry.at("Snapshots");
         const bool isProcessor = std::strcmp(c.category, kVstAudioEffectClass) == 0;
         EXPECT_EQ(snapshots.empty(), !isProcessor);
-        bool hasScaleOne = false;
+        std::set<double> scales;
         for (const auto& s : snapshots)
         {
             const double scale = s.at("Scale Factor");
             const fs::path path = s.at("Path").get<std::string>();
             SCOPED_TRACE(path.string());
-            hasScaleOne = hasScaleOne || scale == 1.0;
+            scales.insert(scale);
             EXPECT_EQ(path.filename().string().rfind(cid + "_snapshot", 0), 0u);
             const auto [width, height] = pngSize(fileBytes(bundle() / path));
             EXPECT_EQ(width, std::lround(panelWidth * scale));
             EXPECT_EQ(height, std::lround(panelHeight * scale));
             listedPictures.insert((bundle() / path).lexically_normal());
         }
-        EXPECT_EQ(hasScaleOne, isProcessor);
+        EXPECT_EQ(scales, isProcessor ? (std::set<double>{1.0, 2.0}) : std::set<double>());
         if (isProcessor)
         {
             EXPECT_EQ(info.at("Version"), c.version);

@@ -105,6 +105,33 @@ TEST(Background, framesDrawTheCachedImageFirst)
     EXPECT_EQ(canvas.imagesCreated, 2);
 }
 
+// A canvas at another scale gets an image of the background at that scale, device pixel for
+// device pixel; the rendered look is kept.
+TEST(Background, eachScaleGetsItsOwnImage)
+{
+    Skin skin;
+    const ParamValues values = Mini::defaults();
+    int images = 0;
+    for (double s : {1.0, 2.0, 2.0, 1.5, 1.0})
+    {
+        const Hardware::DeviceScale scale(s);
+        Hardware::RecordingCanvas canvas(scale);
+        skin.paint(canvas, 0, values, 0.5, Mini::presetKeys(values));
+        images += canvas.imagesCreated;
+        const auto* image = dynamic_cast<const Hardware::RecordedImage*>(canvas.operations.front().image);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->width, scale.width());
+        ASSERT_EQ(image->height, scale.height());
+        for (int y : {0, 1, 2, 3, scale.height() - 1})
+            for (int x : {0, 1, 2, 3, 641, scale.width() - 1})
+                ASSERT_EQ(image->pixels[y * image->width + x],
+                          skin.backgroundPixels()[scale.toPanel(y) * width + scale.toPanel(x)])
+                    << "device " << x << ", " << y << " at " << s;
+    }
+    EXPECT_EQ(images, 4) << "one image per change of scale";
+    EXPECT_EQ(skin.backgroundRenders(), 1);
+}
+
 // A canvas that cannot make the image leaves the frame without a background, and the painter
 // does not try again until the look changes.
 TEST(Background, aFailedImageIsNotRetriedUntilTheLookChanges)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the editor, opened from the built bundles as a host opens them, in each look: the
 # Linux editor embedded in an X11 window (editor-linux-<look>.png) and the Windows editor in a
-# Win32 window under wine (editor-<look>.png).
+# Win32 window under wine (editor-<look>.png), and at content scale 2.0 as on a HiDPI screen
+# (editor-<look>-2.0x.png).
 # Usage: tools/editor-shot/demo.sh <linux-build-dir> <windows-build-dir> <out-dir>
 set -euo pipefail
 linux=$(cd "$1" && pwd)
@@ -17,3 +18,5 @@ cmake --build "$windows" --target editor-shot -j2 >/dev/null
 # Wine runs the program with / as drive Z:, so absolute paths reach it unchanged.
 KALMORO_WINE_ROOT="$windows" "$here/../wine-run.sh" "$windows/tools/editor-shot/editor-shot.exe" \
   "$windows/Kalmoro.vst3" "$out"
+KALMORO_WINE_ROOT="$windows" "$here/../wine-run.sh" "$windows/tools/editor-shot/editor-shot.exe" \
+  --scale 2.0 "$windows/Kalmoro.vst3" "$out"

@@ -1,18 +1,23 @@
 // editor-shot: opens the plug-in's editor the way a Windows host does - the bundle loaded by
 // path, the controller made through the factory, its view attached to a window of the host's
-// own - chooses each look on the panel's selector and photographs the editor.
-// Usage: editor-shot <Kalmoro.vst3 bundle or library> <output folder>
+// own - chooses each look on the panel's selector and photographs the editor: editor-<look>.png.
+// With --scale S the host gives the attached editor the content scale S (a HiDPI screen) and
+// makes its window the size the editor then asks for: editor-<look>-<S>x.png.
+// Usage: editor-shot [--scale S] <Kalmoro.vst3 bundle or library> <output folder>
 #include "hosting/WindowShot.h"
 #include "hosting/HostedController.h"
 #include "skin/Layout.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 using namespace Steinberg;
 
@@ -40,6 +45,35 @@ void pump(DWORD milliseconds)
     }
 }
 
+// The host's window around a view of this size, at the top left of the screen.
+void fitHostWindow(HWND host, DWORD style, const ViewRect& size)
+{
+    RECT frame{0, 0, size.getWidth(), size.getHeight()};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    SetWindowPos(host, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
+}
+
+struct Scale
+{
+    float factor = 1;
+    std::string suffix; // "" at 1, "-2.0x" for "--scale 2.0"
+};
+
+// As a host does right after attaching the view on a HiDPI screen.
+bool applyScale(IPlugView* view, HWND host, DWORD style, float factor)
+{
+    IPlugViewContentScaleSupport* scaling = nullptr;
+    if (view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scaling)) != kResultOk ||
+        !scaling)
+        return false;
+    const bool taken = scaling->setContentScaleFactor(factor) == kResultTrue;
+    scaling->release();
+    ViewRect size;
+    view->getSize(&size);
+    fitHostWindow(host, style, size);
+    return taken;
+}
+
 // A click as the mouse makes it, through the window's message queue.
 void click(HWND window, int x, int y)
 {
@@ -59,7 +93,7 @@ int savedLook(Vst::IEditController* controller)
     return look;
 }
 
-int photograph(Vst::IEditController* controller, const std::filesystem::path& outFolder)
+int photograph(Vst::IEditController* controller, const std::filesystem::path& outFolder, const Scale& scale)
 {
     IPlugView* view = controller->createView(Vst::ViewType::kEditor);
     if (!view)
@@ -75,22 +109,31 @@ int photograph(Vst::IEditController* controller, const std::filesystem::path& ou
     wc.lpszClassName = hostClass;
     RegisterClassW(&wc);
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    RECT frame{0, 0, size.getWidth(), size.getHeight()};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND host = CreateWindowExW(0, hostClass, L"editor-shot", style, 40, 40, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND host = CreateWindowExW(0, hostClass, L"editor-shot", style, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                                nullptr);
+    if (host)
+        fitHostWindow(host, style, size);
     if (!host || view->attached(host, kPlatformTypeHWND) != kResultTrue)
         return view->release(), fail("the editor could not be attached to a window");
     HWND editor = GetWindow(host, GW_CHILD);
+    if (scale.factor != 1 && !applyScale(view, host, style, scale.factor))
+    {
+        view->removed();
+        view->release();
+        DestroyWindow(host);
+        return fail("the editor refused the content scale");
+    }
 
     int failures = 0;
     namespace Layout = Hardware::Layout;
     for (int look = 0; look < 3; ++look)
     {
-        click(editor, Layout::selectorKeyLeft(look) + Layout::selectorKeyWidth / 2,
-              Layout::selectorTop + Layout::keyHeight / 2);
+        // Mouse positions are the window's device pixels.
+        click(editor, static_cast<int>((Layout::selectorKeyLeft(look) + Layout::selectorKeyWidth / 2) * scale.factor),
+              static_cast<int>((Layout::selectorTop + Layout::keyHeight / 2) * scale.factor));
         pump(400); // the click, then at least one 100 ms repaint
-        const std::filesystem::path file = outFolder / (std::string("editor-") + lookNames[look] + ".png");
+        const std::filesystem::path file =
+            outFolder / (std::string("editor-") + lookNames[look] + scale.suffix + ".png");
         const bool saved = shot::savePng(shot::capture(editor), file.wstring());
         const int stateLook = savedLook(controller);
         std::printf("editor-shot: %s look %d, controller state look %d: %s\n", lookNames[look], look, stateLook,
@@ -109,13 +152,24 @@ int photograph(Vst::IEditController* controller, const std::filesystem::path& ou
 
 int main(int argc, char** argv)
 {
+    Scale scale;
+    if (argc == 5 && std::strcmp(argv[1], "--scale") == 0)
+    {
+        char* end = nullptr;
+        scale.factor = std::strtof(argv[2], &end);
+        if (end == argv[2] || *end != '\0')
+            return fail("--scale takes a number");
+        scale.suffix = std::string("-") + argv[2] + "x";
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3)
-        return fail("usage: editor-shot <Kalmoro.vst3> <output folder>");
+        return fail("usage: editor-shot [--scale S] <Kalmoro.vst3> <output folder>");
     const std::filesystem::path outFolder(argv[2]);
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
 
     return withHostedController("editor-shot", argv[1], [&](Vst::IEditController* controller) {
-        return photograph(controller, outFolder);
+        return photograph(controller, outFolder, scale);
     });
 }

@@ -1,8 +1,9 @@
 // kalmoro-panel: writes one frame of the panel to a PNG.
-//   kalmoro-panel --look N --meter M [--set ID=value ...] --out FILE.png
+//   kalmoro-panel --look N --meter M [--set ID=value ...] [--scale S] --out FILE.png
 // N is the look (0 ORIGINAL, 1 VINTAGE, 2 SILVER), M the control meter (normalized), and each
 // --set gives parameter ID (0..10, or its name such as Rate) a normalized value; the others keep
-// their defaults.
+// their defaults. S is the content scale, 1 to 4 (default 1): the picture is round(900 S) x
+// round(560 S) pixels, as the editor draws on a HiDPI screen.
 #include "editor/Presets.h"
 #include "skin/PanelPicture.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kalmoro-panel --look N --meter M [--set ID=value ...] --out FILE.png\n");
+    std::fprintf(stderr, "usage: kalmoro-panel --look N --meter M [--set ID=value ...] [--scale S] --out FILE.png\n");
     return 2;
 }
 
@@ -50,7 +51,7 @@ bool parseSetting(const std::string& setting, ParamValues& values)
 
 int main(int argc, char** argv)
 {
-    double look = 0, meter = Mini::meterDefault;
+    double look = 0, meter = Mini::meterDefault, scale = 1;
     ParamValues values = Mini::defaults();
     std::string out;
     for (int i = 1; i < argc; ++i)
@@ -62,6 +63,16 @@ int main(int argc, char** argv)
             ++i;
         else if (std::strcmp(argv[i], "--set") == 0 && hasValue && parseSetting(argv[i + 1], values))
             ++i;
+        else if (std::strcmp(argv[i], "--scale") == 0 && hasValue && parseNumber(argv[i + 1], scale))
+        {
+            if (!Hardware::DeviceScale::accepts(scale))
+            {
+                std::fprintf(stderr, "kalmoro-panel: --scale %s is not a scale from %g to %g\n", argv[i + 1],
+                             Hardware::DeviceScale::smallest, Hardware::DeviceScale::largest);
+                return 2;
+            }
+            ++i;
+        }
         else if (std::strcmp(argv[i], "--out") == 0 && hasValue)
             out = argv[++i];
         else
@@ -71,7 +82,7 @@ int main(int argc, char** argv)
         return usage();
 
     Hardware::Skin skin; // before the picture: on Windows it keeps GDI+ running for the save
-    PanelPicture picture;
+    PanelPicture picture{Hardware::DeviceScale(scale)};
     picture.paint(skin, static_cast<int>(look), values, meter, Mini::presetKeys(values));
     if (!picture.savePng(out))
     {

@@ -1,0 +1,73 @@
+// The panel on device pixels at a host's content scale: the sizes, which factors are taken, the
+// panel pixel under a device pixel, the meter's repaint rectangle and the scaled background.
+#include "skin/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Hardware::DeviceScale;
+using Hardware::PixelRect;
+
+TEST(DeviceScale, sizeIsThePanelsRoundedAtEachFactor)
+{
+    struct Case { double factor; int width, height; } cases[] = {
+        {1, 900, 560}, {1.25, 1125, 700}, {1.5, 1350, 840}, {1.75, 1575, 980},
+        {2, 1800, 1120}, {3, 2700, 1680}, {4, 3600, 2240}, {1.1, 990, 616}, {1.33, 1197, 745},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(DeviceScale::accepts(c.factor)) << c.factor;
+        const DeviceScale s(c.factor);
+        EXPECT_EQ(s.width(), c.width) << c.factor;
+        EXPECT_EQ(s.height(), c.height) << c.factor;
+    }
+    for (double refused : {0.99, 4.01, 0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(DeviceScale::accepts(refused)) << refused;
+}
+
+TEST(DeviceScale, aDevicePixelBelongsToThePanelPixelItsCentreLiesIn)
+{
+    struct Case { double factor; int device, panel; } cases[] = {
+        {1, 0, 0}, {1, 899, 899}, {1, -1, -1}, {1, -20, -20},
+        {2, 0, 0}, {2, 1, 0}, {2, 2, 1}, {2, 1799, 899}, {2, -1, -1}, {2, -2, -1}, {2, -3, -2},
+        {1.5, 0, 0}, {1.5, 1, 1}, {1.5, 2, 1}, {1.5, 3, 2}, {1.5, 1349, 899},
+        {3, 2, 0}, {3, 3, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceScale(c.factor).toPanel(c.device), c.panel) << "device " << c.device << " at " << c.factor;
+}
+
+// The meter repaints the device pixels its opaque bezel covers whole: never a pixel the bezel
+// only partly covers, which a repaint would blend twice.
+TEST(DeviceScale, meterAreaIsWhatTheBezelCoversWhole)
+{
+    struct Case { double factor; PixelRect area; } cases[] = {
+        {1, {563, 388, 124, 104}}, {1.5, {844, 582, 187, 156}}, {2, {1125, 775, 250, 210}}, {1.25, {704, 485, 155, 130}},
+    };
+    for (const Case& c : cases)
+    {
+        const PixelRect a = Hardware::Layout::meterArea(DeviceScale(c.factor));
+        EXPECT_EQ(a.x, c.area.x) << c.factor;
+        EXPECT_EQ(a.y, c.area.y) << c.factor;
+        EXPECT_EQ(a.width, c.area.width) << c.factor;
+        EXPECT_EQ(a.height, c.area.height) << c.factor;
+    }
+}
+
+TEST(DeviceScale, nearestNeighbourRepeatsEachPanelPixel)
+{
+    const std::uint32_t panel[] = {1, 2, 3, 4, 5, 6}; // 3 x 2
+    // At 1.5 it is 5 x 3 (4.5 rounds up); the last column, past the panel, repeats its edge.
+    const std::vector<std::uint32_t> device = DeviceScale(1.5).nearestNeighbour(panel, 3, 2);
+    const std::vector<std::uint32_t> expected = {1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 4, 5, 5, 6, 6};
+    EXPECT_EQ(device, expected);
+    EXPECT_EQ(DeviceScale(2).nearestNeighbour(panel, 3, 2),
+              (std::vector<std::uint32_t>{1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}));
+}
+
+} // namespace
