@@ -69,6 +69,8 @@ tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
 
 tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
 {
+    if (!iid || !obj)
+        return kInvalidArgument;
     QUERY_INTERFACE(iid, obj, IPlugViewContentScaleSupport::iid, IPlugViewContentScaleSupport)
     return EditorView::queryInterface(iid, obj);
 }

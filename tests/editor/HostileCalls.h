@@ -66,6 +66,11 @@ inline std::vector<HostileCall> hostileCalls(const PlatformParents& p)
         scaleRefused("-1", -1),
         scaleRefused("NaN", std::numeric_limits<float>::quiet_NaN()),
         scaleRefused("infinite", std::numeric_limits<float>::infinity()),
+        {"queryInterface into a null pointer", [](IPlugView& v) { return v.queryInterface(IPlugView::iid, nullptr); }, kInvalidArgument},
+        {"queryInterface for a null interface ID", [](IPlugView& v) {
+             void* obj = nullptr;
+             return v.queryInterface(nullptr, &obj);
+         }, kInvalidArgument},
         {"platform type null", [](IPlugView& v) { return v.isPlatformTypeSupported(nullptr); }, kResultFalse},
         {"platform type empty", [](IPlugView& v) { return v.isPlatformTypeSupported(""); }, kResultFalse},
         {"another platform's type", [=](IPlugView& v) { return v.isPlatformTypeSupported(p.otherType); }, kResultFalse},
