@@ -4,39 +4,24 @@
 // the mouse and photographs the editor's window.
 // Usage: editor-shot <Kalmoro.vst3 bundle or library> <output folder>
 #include "hosting/X11Host.h"
+#include "Shot.h"
 #include "hosting/HostedController.h"
 #include "skin/Layout.h"
 
-#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 using namespace Steinberg;
 
 namespace {
 
-constexpr const char* lookNames[] = {"original", "vintage", "silver"};
+using shot::fail;
+using shot::lookNames;
+using shot::savedLook;
+
 constexpr int hostLeft = 40, hostTop = 40; // where the host's window sits on the screen
-
-int fail(const char* what)
-{
-    std::fprintf(stderr, "editor-shot: %s\n", what);
-    return 1;
-}
-
-// The look the controller would save with the project: its state's third 32-bit field.
-int savedLook(Vst::IEditController* controller)
-{
-    MemoryStream state;
-    if (controller->getState(&state) != kResultOk || state.getSize() < 12)
-        return -1;
-    std::int32_t look = -1;
-    std::memcpy(&look, state.getData() + 8, sizeof look); // little-endian, as on x86-64
-    return look;
-}
 
 int photograph(Vst::IEditController* controller, const std::filesystem::path& outFolder)
 {

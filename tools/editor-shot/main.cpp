@@ -5,10 +5,10 @@
 // makes its window the size the editor then asks for: editor-<look>-<S>x.png.
 // Usage: editor-shot [--scale S] <Kalmoro.vst3 bundle or library> <output folder>
 #include "hosting/WindowShot.h"
+#include "Shot.h"
 #include "hosting/HostedController.h"
 #include "skin/Layout.h"
 
-#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -23,14 +23,11 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr const char* lookNames[] = {"original", "vintage", "silver"};
-constexpr const wchar_t* hostClass = L"KalmoroEditorShotHost";
+using shot::fail;
+using shot::lookNames;
+using shot::savedLook;
 
-int fail(const char* what)
-{
-    std::fprintf(stderr, "editor-shot: %s\n", what);
-    return 1;
-}
+constexpr const wchar_t* hostClass = L"KalmoroEditorShotHost";
 
 // Lets the window system deliver what is queued for a while: clicks, timer ticks, paints.
 void pump(DWORD milliseconds)
@@ -80,17 +77,6 @@ void click(HWND window, int x, int y)
     const LPARAM at = MAKELPARAM(x, y);
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
-// The look the controller would save with the project: its state's third 32-bit field.
-int savedLook(Vst::IEditController* controller)
-{
-    MemoryStream state;
-    if (controller->getState(&state) != kResultOk || state.getSize() < 12)
-        return -1;
-    std::int32_t look = -1;
-    std::memcpy(&look, state.getData() + 8, sizeof look); // little-endian, as on x86-64
-    return look;
 }
 
 int photograph(Vst::IEditController* controller, const std::filesystem::path& outFolder, const Scale& scale)
