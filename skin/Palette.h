@@ -31,7 +31,8 @@ struct Palette
     Argb creditInk;
 };
 
-// Indexed by Appearance.
+// Indexed by Appearance; each look's colours in the order of Palette's fields.
+// clang-format off
 constexpr std::array<Palette, 3> palettes{{
     // ORIGINAL: dark blue-green enamel, steel screws.
     {0xFFCBD7D6, 0xFF86A0A7, 0xFFF3B24D, 0xFFE1E8D5, 0xFF090D0D, {0xFF1E2F36, 0xFF111E26}, 0x4BCCE0E4,
@@ -46,6 +47,7 @@ constexpr std::array<Palette, 3> palettes{{
      0x05000000, {0xFFCCD7D8, 0xFF343F45}, 0xFFFFFFFF, 0xFFB5D8C6, 0xFFF9FDFD, {0xFFA3B7C2, 0xFFC8D8DE},
      0xFF25414D},
 }};
+// clang-format on
 
 // The look an appearance value draws: anything other than VINTAGE or SILVER draws ORIGINAL.
 constexpr Appearance lookOf(int appearance)

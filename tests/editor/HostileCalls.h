@@ -59,6 +59,8 @@ inline std::vector<HostileCall> hostileCalls(const PlatformParents& p)
                            },
                            kInvalidArgument};
     };
+    // One row a line, as a table reads.
+    // clang-format off
     return {
         scaleRefused("0.99", 0.99f),
         scaleRefused("4.01", 4.01f),
@@ -97,6 +99,7 @@ inline std::vector<HostileCall> hostileCalls(const PlatformParents& p)
         {"onKeyUp", [](IPlugView& v) { return v.onKeyUp(0xFFFF, 0, 0); }, kResultFalse},
         {"onFocus", [](IPlugView& v) { return v.onFocus(true); }, kResultFalse},
     };
+    // clang-format on
 }
 
 } // namespace edtest

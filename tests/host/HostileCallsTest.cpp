@@ -254,6 +254,9 @@ TEST_F(HostileCalls, processor)
     BareMessage bare;
     MalformedText malformed;
 
+    // One row a line, as a table reads.
+
+    // clang-format off
     const std::vector<Row> rows = {
         {"queryInterface into a null pointer", [](Plugin& p) { return p.component->queryInterface(IComponent::iid, nullptr); }, kInvalidArgument},
         {"queryInterface for a null interface ID", [](Plugin& p) {
@@ -386,6 +389,7 @@ TEST_F(HostileCalls, processor)
         {"connect to null", [](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.component)->connect(nullptr); }, kInvalidArgument},
         {"disconnect from null", [](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.component)->disconnect(nullptr); }, kResultFalse},
     };
+    // clang-format on
     runRows(rows, true);
 }
 
@@ -437,6 +441,9 @@ TEST_F(HostileCalls, controller)
     BareMessage bare;
     MalformedText malformed;
 
+    // One row a line, as a table reads.
+
+    // clang-format off
     const std::vector<Row> rows = {
         {"parameter info at index -1", parameterInfo(-1), kResultFalse},
         {"parameter info at index 12", parameterInfo(12), kResultFalse},
@@ -494,12 +501,15 @@ TEST_F(HostileCalls, controller)
         {"notify with a text message without attributes", [&](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.controller)->notify(&bare); }, kResultFalse},
         {"notify with a lone surrogate in a text message", [&](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.controller)->notify(&malformed.message); }, kResultOk},
     };
+    // clang-format on
     runRows(rows, true);
 }
 
 // Before initialize and after terminate: no buses, no parameters, yet every call answers.
 TEST_F(HostileCalls, outOfOrder)
 {
+    // One row a line, as a table reads.
+    // clang-format off
     const std::vector<Row> rows = {
         {"process before initialize", [](Plugin& p) {
              Block<float> b(64, 2, 2);
@@ -542,6 +552,7 @@ TEST_F(HostileCalls, outOfOrder)
              return p.controller->getParameterInfo(0, info);
          }, kResultFalse},
     };
+    // clang-format on
     runRows(rows, false);
 }
 
