@@ -1,10 +1,10 @@
 #include "controller/Controller.h"
 
-#include "params/ValueText.h"
 #include "editor/MiniEditor.h"
 #include "module/Boundary.h"
 #include "module/StateStream.h"
 #include "params/Mini.h"
+#include "params/ValueText.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
@@ -39,10 +39,10 @@ tresult PLUGIN_API Controller::initialize(FUnknown* context)
         for (ParamID id = 0; id < paramCount; ++id)
         {
             const ParamSpec& row = Mini::specs[id];
-            const int32 flags = id == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
-                                             : ParameterInfo::kCanAutomate;
-            parameters.addParameter(UString128(row.name), UString128(row.unit), row.steps, row.defaultValue,
-                                    flags, static_cast<int32>(id));
+            const int32 flags =
+                id == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass : ParameterInfo::kCanAutomate;
+            parameters.addParameter(UString128(row.name), UString128(row.unit), row.steps, row.defaultValue, flags,
+                                    static_cast<int32>(id));
         }
         parameters.addParameter(UString128(Mini::meterTitle), nullptr, 0, Mini::meterDefault,
                                 ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, ControlMeter);
@@ -122,8 +122,7 @@ tresult PLUGIN_API Controller::getParamValueByString(ParamID id, TChar* string, 
     char text[hostStringSize];
     UString(string, hostStringSize).toAscii(text, hostStringSize);
     // The meter's plain value is its normalized value; like every value handed out, cleaned.
-    const std::optional<double> value =
-        Mini::isParam(id) ? Mini::parseValueText(id, text) : Mini::leadingNumber(text);
+    const std::optional<double> value = Mini::isParam(id) ? Mini::parseValueText(id, text) : Mini::leadingNumber(text);
     if (!value)
         return kResultFalse;
     valueNormalized = Mini::clamp01(*value);
@@ -168,9 +167,6 @@ tresult PLUGIN_API Controller::setParamNormalized(ParamID id, ParamValue value)
     return EditController::setParamNormalized(id, Mini::clamp01(value));
 }
 
-tresult PLUGIN_API Controller::notify(IMessage* message)
-{
-    return answerMessage(message);
-}
+tresult PLUGIN_API Controller::notify(IMessage* message) { return answerMessage(message); }
 
 bool Controller::hasText(ParamID id) { return Mini::isParam(id) || (id == ControlMeter && getParameterObject(id)); }

@@ -96,7 +96,7 @@ private:
     double prewarped(double cutoffHz) const { return std::tan(pi * cutoffHz / sampleRateHz); }
 
     double sampleRateHz = 0.0;
-    Memo prewarp, inverseQ; // g for the last cutoff, k for the last Q
+    Memo prewarp, inverseQ;                                                 // g for the last cutoff, k for the last Q
     double tunedG = std::numeric_limits<double>::quiet_NaN(), tunedK = 0.0; // what `tuned` was worked out for
     BandPass::Coefficients tuned{};
 };

@@ -120,8 +120,8 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
     return added;
 }
 
-tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                 SpeakerArrangement* outputs, int32 numOuts)
+tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                                 int32 numOuts)
 {
     if (numIns != 1 || numOuts != 1 || !inputs || !outputs || inputs[0] != outputs[0] ||
         !isSupportedArrangement(inputs[0]))
@@ -230,10 +230,7 @@ tresult PLUGIN_API Processor::getControllerClassId(TUID classId)
     return AudioEffect::getControllerClassId(classId);
 }
 
-tresult PLUGIN_API Processor::notify(IMessage* message)
-{
-    return answerMessage(message);
-}
+tresult PLUGIN_API Processor::notify(IMessage* message) { return answerMessage(message); }
 
 template <typename Sample> void Processor::processAudio(ProcessData& data)
 {
@@ -253,8 +250,7 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
     Sample* const* outChannels = out && out->numChannels > 0 ? channelsOf<Sample>(*out) : nullptr;
     const bool monoIn = inChannels && in->numChannels == 1;
     // The two channels the filter hears and bypass passes on: a mono bus's one channel twice.
-    const Sample* dry[2] = {inChannels ? inChannels[0] : nullptr,
-                            inChannels ? inChannels[monoIn ? 0 : 1] : nullptr};
+    const Sample* dry[2] = {inChannels ? inChannels[0] : nullptr, inChannels ? inChannels[monoIn ? 0 : 1] : nullptr};
 
     // Between two parameter points the targets hold still, so the filter runs on whole spans,
     // a stack-sized chunk at a time.

@@ -75,10 +75,7 @@ tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
     return EditorView::queryInterface(iid, obj);
 }
 
-std::uintptr_t MiniEditor::platformWindow() const
-{
-    return window ? window->id() : 0;
-}
+std::uintptr_t MiniEditor::platformWindow() const { return window ? window->id() : 0; }
 
 PanelFrame MiniEditor::currentFrame() const
 {

@@ -34,12 +34,9 @@ Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& sc
 {
     switch (repaint)
     {
-    case Repaint::Full:
-        return {0, 0, scale.width(), scale.height()};
-    case Repaint::Meter:
-        return Hardware::Layout::meterArea(scale);
-    default:
-        return {0, 0, 0, 0};
+    case Repaint::Full: return {0, 0, scale.width(), scale.height()};
+    case Repaint::Meter: return Hardware::Layout::meterArea(scale);
+    default: return {0, 0, 0, 0};
     }
 }
 

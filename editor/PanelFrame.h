@@ -14,7 +14,12 @@ struct PanelFrame
     int look = Original;
 };
 
-enum class Repaint { None, Meter, Full };
+enum class Repaint
+{
+    None,
+    Meter,
+    Full
+};
 
 // The device pixels a repaint changes at `scale`: the whole panel, the meter's area, or none (empty).
 Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale);

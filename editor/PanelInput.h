@@ -17,7 +17,7 @@ public:
     class Host
     {
     public:
-        virtual double value(ParamID id) = 0; // the controller's current normalized value
+        virtual double value(ParamID id) = 0;                // the controller's current normalized value
         virtual void setValue(ParamID id, double value) = 0; // the controller's own, so the next frame shows it
         virtual void beginEdit(ParamID id) = 0;
         virtual void performEdit(ParamID id, double value) = 0;

@@ -117,11 +117,8 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg)
     {
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // the paint covers every pixel; erasing first would flicker
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers every pixel; erasing first would flicker
     case WM_TIMER:
         if (const Repaint needed = onTimer(); needed != Repaint::None)
         {
@@ -134,8 +131,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEWHEEL:
-    case WM_CAPTURECHANGED:
-        return mouse(msg, wp, lp);
+    case WM_CAPTURECHANGED: return mouse(msg, wp, lp);
     case WM_NCDESTROY:
     {
         // Also when the host takes its window, and ours with it, before removing the view.
@@ -144,8 +140,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
         hwnd = nullptr;
         return DefWindowProcW(gone, msg, wp, lp);
     }
-    default:
-        return DefWindowProcW(hwnd, msg, wp, lp);
+    default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 
@@ -157,21 +152,11 @@ LRESULT Win32Window::mouse(UINT msg, WPARAM wp, LPARAM lp)
     const int y = GET_Y_LPARAM(lp);
     switch (msg)
     {
-    case WM_LBUTTONDOWN:
-        input().press(x, y);
-        break;
-    case WM_MOUSEMOVE:
-        input().move(y, (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0);
-        break;
-    case WM_LBUTTONUP:
-        input().release();
-        break;
-    case WM_CAPTURECHANGED:
-        input().captureLost();
-        break;
-    case WM_LBUTTONDBLCLK:
-        input().doubleClick(x, y);
-        break;
+    case WM_LBUTTONDOWN: input().press(x, y); break;
+    case WM_MOUSEMOVE: input().move(y, (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0); break;
+    case WM_LBUTTONUP: input().release(); break;
+    case WM_CAPTURECHANGED: input().captureLost(); break;
+    case WM_LBUTTONDBLCLK: input().doubleClick(x, y); break;
     case WM_MOUSEWHEEL:
     {
         POINT p{x, y}; // screen coordinates for this message
@@ -179,8 +164,7 @@ LRESULT Win32Window::mouse(UINT msg, WPARAM wp, LPARAM lp)
         input().wheel(p.x, p.y, static_cast<double>(GET_WHEEL_DELTA_WPARAM(wp)) / WHEEL_DELTA);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

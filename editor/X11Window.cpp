@@ -171,17 +171,16 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
     height = scale().height();
     window = xcb_generate_id(connection);
     // No background: the frame covers every pixel, and clearing first would flicker.
-    const std::uint32_t values[] = {
-        XCB_BACK_PIXMAP_NONE, 0,
-        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-            XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW,
-        screen->default_colormap};
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
+                                    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_1_MOTION |
+                                        XCB_EVENT_MASK_LEAVE_WINDOW,
+                                    screen->default_colormap};
     xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_create_window_checked(connection, screen->root_depth, window, parent, 0, 0,
-                                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                                              XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK |
-                                                  XCB_CW_COLORMAP,
-                                              values));
+        connection, xcb_create_window_checked(
+                        connection, screen->root_depth, window, parent, 0, 0, static_cast<std::uint16_t>(width),
+                        static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                        XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values));
     if (error)
     {
         std::free(error);
@@ -332,8 +331,7 @@ void X11Window::handle(const xcb_generic_event_t& event)
         if (reinterpret_cast<const xcb_leave_notify_event_t&>(event).mode == XCB_NOTIFY_MODE_GRAB)
             input().captureLost();
         break;
-    default:
-        break; // errors of requests on a window the host took away, among others
+    default: break; // errors of requests on a window the host took away, among others
     }
 }
 
@@ -379,7 +377,8 @@ void X11Window::copy(Hardware::PixelRect area)
     const std::uint8_t* pixels = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
     const std::size_t rowBytes = static_cast<std::size_t>(area.width) * 4;
-    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, (maxRequestBytes - putImageHeaderBytes) / rowBytes));
+    const int rowsPerRequest =
+        static_cast<int>(std::max<std::size_t>(1, (maxRequestBytes - putImageHeaderBytes) / rowBytes));
     for (int y = area.y; y < bottom; y += rowsPerRequest)
     {
         const int rows = std::min(rowsPerRequest, bottom - y);

@@ -138,11 +138,10 @@ bool HostedEffect::loadPreset(std::vector<char> bytes, std::string& error)
 
 bool HostedEffect::savePreset(const std::string& name, std::vector<char>& bytes, std::string& error)
 {
-    const std::string metaInfo = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MetaInfo>\n" +
-                                 attribute(mediaTypeKey, mediaTypePreset) +
-                                 attribute(pluginNameKey, processorInfo.name) +
-                                 attribute(pluginCategoryKey, processorInfo.subCategories) +
-                                 attribute(presetNameKey, name) + "</MetaInfo>\n";
+    const std::string metaInfo =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MetaInfo>\n" + attribute(mediaTypeKey, mediaTypePreset) +
+        attribute(pluginNameKey, processorInfo.name) + attribute(pluginCategoryKey, processorInfo.subCategories) +
+        attribute(presetNameKey, name) + "</MetaInfo>\n";
     IPtr<MemoryStream> stream = owned(new MemoryStream);
     if (!PresetFile::savePreset(stream, FUID::fromTUID(processorInfo.cid), component, controller, metaInfo.data(),
                                 static_cast<int32>(metaInfo.size())))

@@ -2,8 +2,8 @@
 
 #include "hosting/PluginModule.h"
 
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <cstdio>
 
@@ -17,8 +17,7 @@ int fail(const char* tool, const char* what)
     return 1;
 }
 
-int withController(const char* tool, IPluginFactory& factory,
-                   const std::function<int(Vst::IEditController*)>& work)
+int withController(const char* tool, IPluginFactory& factory, const std::function<int(Vst::IEditController*)>& work)
 {
     auto* controller = static_cast<Vst::IEditController*>(
         PluginModule::createFirst(factory, kVstComponentControllerClass, Vst::IEditController::iid));

@@ -1,9 +1,9 @@
 #include "hosting/HostedEffect.h"
 
-#include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <cctype>
 #include <cmath>
@@ -133,7 +133,8 @@ std::unique_ptr<HostedEffect> HostedEffect::create(PluginModule& module, std::st
         effect->factory->createInstance(controllerId, IEditController::iid, reinterpret_cast<void**>(&controller)) ==
             kResultOk)
         effect->controller = owned(controller);
-    if (!effect->processor || !effect->controller || effect->controller->initialize(effect->hostContext.get()) != kResultOk)
+    if (!effect->processor || !effect->controller ||
+        effect->controller->initialize(effect->hostContext.get()) != kResultOk)
     {
         error = "the effect's processor or controller does not start";
         return nullptr;

@@ -1,6 +1,7 @@
 #include "hosting/WindowShot.h"
 
 #include <objidl.h> // GDI+ needs the OLE types that a lean windows.h leaves out
+
 #include <gdiplus.h>
 
 namespace shot {
@@ -56,9 +57,9 @@ bool savePng(const Pixels& pixels, const std::wstring& path)
         return false;
     std::vector<std::uint32_t> data = pixels.argb; // GDI+ wants writable memory
     Gdiplus::GpBitmap* bitmap = nullptr;
-    Gdiplus::GpStatus status = flat::GdipCreateBitmapFromScan0(pixels.width, pixels.height, pixels.width * 4,
-                                                               PixelFormat32bppARGB,
-                                                               reinterpret_cast<BYTE*>(data.data()), &bitmap);
+    Gdiplus::GpStatus status =
+        flat::GdipCreateBitmapFromScan0(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppARGB,
+                                        reinterpret_cast<BYTE*>(data.data()), &bitmap);
     if (status == Gdiplus::Ok)
     {
         status = flat::GdipSaveImageToFile(bitmap, path.c_str(), &png, nullptr);

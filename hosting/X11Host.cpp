@@ -18,9 +18,9 @@ namespace {
 
 std::uint64_t nowMs()
 {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 constexpr xcb_keysym_t shiftLeft = 0xFFE1;
@@ -32,9 +32,9 @@ bool savePng(const Pixels& pixels, const std::string& path)
     if (pixels.argb.empty())
         return false;
     std::vector<std::uint32_t> data = pixels.argb;
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data.data()),
-                                                             CAIRO_FORMAT_RGB24, pixels.width, pixels.height,
-                                                             pixels.width * 4);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data.data()), CAIRO_FORMAT_RGB24,
+                                            pixels.width, pixels.height, pixels.width * 4);
     const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
     return ok;
@@ -88,10 +88,7 @@ std::vector<xcb_window_t> Host::children(xcb_window_t window)
 }
 
 // A round trip: the server has handled everything sent before it returns.
-void Host::sync()
-{
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-}
+void Host::sync() { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
 
 void Host::run(int milliseconds)
 {
@@ -136,8 +133,8 @@ void Host::turn(int timeoutMs)
     {
         if (t.dueMs > now)
             continue;
-        auto it = std::find_if(timerList.begin(), timerList.end(),
-                               [&](const Timer& s) { return s.handler == t.handler; });
+        auto it =
+            std::find_if(timerList.begin(), timerList.end(), [&](const Timer& s) { return s.handler == t.handler; });
         if (it == timerList.end())
             continue;
         it->dueMs = now + it->intervalMs;
@@ -153,10 +150,11 @@ Pixels Host::capture(xcb_window_t window)
         return p;
     const int width = g->width, height = g->height;
     std::free(g);
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
-                         static_cast<std::uint16_t>(height), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(x,
+                            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
+                                          static_cast<std::uint16_t>(height), ~0u),
+                            nullptr);
     if (!image)
         return p;
     if (xcb_get_image_data_length(image) == width * height * 4)
@@ -191,8 +189,8 @@ void Host::shift(bool down)
     const xcb_setup_t* setup = xcb_get_setup(x);
     const std::uint8_t first = setup->min_keycode;
     const int count = setup->max_keycode - first + 1;
-    xcb_get_keyboard_mapping_reply_t* map =
-        xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, first, static_cast<std::uint8_t>(count)), nullptr);
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        x, xcb_get_keyboard_mapping(x, first, static_cast<std::uint8_t>(count)), nullptr);
     if (!map)
         return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
@@ -218,7 +216,8 @@ tresult PLUGIN_API Host::registerEventHandler(Linux::IEventHandler* handler, Lin
 
 tresult PLUGIN_API Host::unregisterEventHandler(Linux::IEventHandler* handler)
 {
-    const auto gone = std::remove_if(handlers.begin(), handlers.end(), [&](const Handler& h) { return h.handler == handler; });
+    const auto gone =
+        std::remove_if(handlers.begin(), handlers.end(), [&](const Handler& h) { return h.handler == handler; });
     const bool found = gone != handlers.end();
     handlers.erase(gone, handlers.end());
     return found ? kResultTrue : kInvalidArgument;

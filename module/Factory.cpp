@@ -4,10 +4,10 @@
 #include "module/Boundary.h"
 #include "params/ClassIds.h"
 
-#include "public.sdk/source/main/pluginfactory.h"
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/main/pluginfactory.h"
 
 using namespace Steinberg;
 
@@ -56,9 +56,9 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
     // Should an allocation fail, the host gets no factory and nothing is kept.
     return withoutExceptions(nullptr, []() -> IPluginFactory* {
         IPtr<CPluginFactory> factory = owned(new Factory(factoryInfo));
-        static const PClassInfo2 processorClass(processorID.toTUID(), PClassInfo::kManyInstances,
-                                                kVstAudioEffectClass, "Kalmoro", Vst::kDistributable,
-                                                Vst::PlugType::kFxFilter, "", classVersion, sdkVersion);
+        static const PClassInfo2 processorClass(processorID.toTUID(), PClassInfo::kManyInstances, kVstAudioEffectClass,
+                                                "Kalmoro", Vst::kDistributable, Vst::PlugType::kFxFilter, "",
+                                                classVersion, sdkVersion);
         factory->registerClass(&processorClass, Processor::create);
         static const PClassInfo2 controllerClass(controllerID.toTUID(), PClassInfo::kManyInstances,
                                                  kVstComponentControllerClass, "Kalmoro Controller", 0, "", "",

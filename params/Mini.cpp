@@ -50,6 +50,9 @@ int position(std::uint32_t id, double v)
     return static_cast<int>(std::round(steps * clamp01(v)));
 }
 
-const char* positionName(std::uint32_t id, double v) { return specs[id].positions[static_cast<std::size_t>(position(id, v))]; }
+const char* positionName(std::uint32_t id, double v)
+{
+    return specs[id].positions[static_cast<std::size_t>(position(id, v))];
+}
 
 } // namespace Mini

@@ -42,11 +42,11 @@ constexpr int maxPositions = 3;
 struct ParamSpec
 {
     const char* name;
-    const char* unit;     // "" for the stepped parameters
-    double minValue;      // plain value at normalized 0
-    double maxValue;      // plain value at normalized 1
-    double defaultValue;  // normalized
-    std::int32_t steps;   // 0: continuous; otherwise steps + 1 positions
+    const char* unit;    // "" for the stepped parameters
+    double minValue;     // plain value at normalized 0
+    double maxValue;     // plain value at normalized 1
+    double defaultValue; // normalized
+    std::int32_t steps;  // 0: continuous; otherwise steps + 1 positions
     Curve curve;
     std::array<const char*, maxPositions> positions{}; // Stepped: the name of each position, in order
 };
@@ -77,7 +77,7 @@ constexpr std::array<ParamSpec, paramCount> specs{{
     {"Blend", "%", 0.0, 100.0, 0.65, 0, linear},
     {"Resonance", "Q", 0.5, 6.0, 0.27, 0, linear},
     {"Input", "dB", -24.0, 12.0, 0.6666666666666666, 0, linear}, // nearest double to 2/3: 0 dB
-    {"Output", "dB", -24.0, 6.0, 0.8, 0, linear},                 // 0 dB
+    {"Output", "dB", -24.0, 6.0, 0.8, 0, linear},                // 0 dB
     {"Bypass", "", 0.0, 1.0, 0.0, 1, stepped, {"Off", "On"}},
     {"Waveform", "", 0.0, 2.0, 0.0, 2, stepped, {"Triangle", "Saw up", "Saw down"}},
     {"Mode", "", 0.0, 1.0, 1.0, 1, stepped, {"Manual", "LFO"}},

@@ -52,8 +52,8 @@ Rgb face(Appearance look, int x, int y, double highlight, double grain, double s
     }
     case Silver:
     {
-        const double v = 15 * highlight - 19.0 * y / 560 + (0.8 * std::sin(11.3 * y + 0.12 * x) + silverRowStreak) +
-                         3 * grain;
+        const double v =
+            15 * highlight - 19.0 * y / 560 + (0.8 * std::sin(11.3 * y + 0.12 * x) + silverRowStreak) + 3 * grain;
         return {trunc(198 + v), trunc(207 + v), trunc(212 + v)};
     }
     default:

@@ -186,8 +186,7 @@ bool CairoCanvas::paintCircle(const RectF& box, double innerRadius, double outer
     return box.width == box.height &&
            paintCoverage(cx - reach, cy - reach, cx + reach, cy + reach,
                          [&](const CoverageMask& mask, const DeviceMap& map) {
-                             ringCoverage(mask, map.x(cx), map.y(cy), map.length(innerRadius),
-                                          map.length(outerRadius));
+                             ringCoverage(mask, map.x(cx), map.y(cy), map.length(innerRadius), map.length(outerRadius));
                          });
 }
 
@@ -235,11 +234,11 @@ void CairoCanvas::drawLine(PointF from, PointF to, const Pen& pen)
     const bool slanted = from.x != to.x && from.y != to.y;
     const double reach = pen.width / 2.0 + 0.5;
     const bool painted = slanted && paintCoverage(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
-                                       std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
-                                       [&](const CoverageMask& mask, const DeviceMap& map) {
-                                           lineCoverage(mask, map.x(from.x), map.y(from.y), map.x(to.x),
-                                                        map.y(to.y), map.length(pen.width));
-                                       });
+                                                  std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
+                                                  [&](const CoverageMask& mask, const DeviceMap& map) {
+                                                      lineCoverage(mask, map.x(from.x), map.y(from.y), map.x(to.x),
+                                                                   map.y(to.y), map.length(pen.width));
+                                                  });
     if (!painted)
     {
         cairo_move_to(context, from.x, from.y);
@@ -266,9 +265,9 @@ std::unique_ptr<Image> CairoCanvas::createImage(const std::uint32_t* pixels, int
     const int stride = width * 4;
     if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height,
-        stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)),
+                                            CAIRO_FORMAT_ARGB32, width, height, stride);
     const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS)
     {
@@ -301,8 +300,7 @@ void CairoCanvas::drawImage(const Image& image, int x, int y)
 // Placed as DrawTextW places a single line: the line's cell (ascent + descent) centred
 // vertically, the advance centred or flush left, whole pixels, clipped to the box. At a scale the
 // box and the font are scaled and the line is laid out in device pixels, so it stays crisp.
-void CairoCanvas::drawText(const wchar_t* text, const TextBox& panelBox, const Font& panelFont, Argb color,
-                           Align align)
+void CairoCanvas::drawText(const wchar_t* text, const TextBox& panelBox, const Font& panelFont, Argb color, Align align)
 {
     const std::string utf8 = toUtf8(text);
     const DeviceScale& s = scale();
@@ -338,9 +336,8 @@ cairo_scaled_font_t* CairoCanvas::scaledFont(const Font& font)
     const FontKey key{font.face, font.pixelHeight, font.bold};
     if (const auto found = fonts.find(key); found != fonts.end())
         return found->second;
-    cairo_font_face_t* face =
-        cairo_toy_font_face_create(familyFor(font.face).c_str(), CAIRO_FONT_SLANT_NORMAL,
-                                   font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_face_t* face = cairo_toy_font_face_create(familyFor(font.face).c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                                         font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, font.pixelHeight, font.pixelHeight);
     cairo_matrix_init_identity(&identity);

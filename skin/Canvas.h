@@ -27,7 +27,11 @@ struct Pen
 // that line and repeating beyond its ends.
 struct Brush
 {
-    enum class Kind { Solid, Linear };
+    enum class Kind
+    {
+        Solid,
+        Linear
+    };
     Kind kind;
     Argb color1, color2;
     PointF point1, point2;
@@ -46,7 +50,11 @@ struct Font
     bool bold;
 };
 
-enum class Align { Left, Centre };
+enum class Align
+{
+    Left,
+    Centre
+};
 
 // A bitmap that reads caller-owned pixels in place: 32-bit 0xAARRGGBB, row-major, no padding.
 // A canvas makes it for its own backend, and any canvas of that backend can draw it later, so

@@ -25,7 +25,7 @@ PixelRect DeviceScale::inside(const RectF& shape) const
 }
 
 std::vector<std::uint32_t> DeviceScale::nearestNeighbour(const std::uint32_t* panelPixels, int panelWidth,
-                                                          int panelHeight) const
+                                                         int panelHeight) const
 {
     const int w = length(panelWidth), h = length(panelHeight);
     // A device size rounded up past the panel's last pixel repeats that pixel.

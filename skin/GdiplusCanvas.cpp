@@ -16,8 +16,7 @@ class GdiplusImage final : public Image
 public:
     GdiplusImage(Gdiplus::GpBitmap* owned, int widthPixels, int heightPixels)
         : bitmap(owned), width(widthPixels), height(heightPixels)
-    {
-    }
+    {}
     ~GdiplusImage() override { flat::GdipDisposeImage(bitmap); }
     Gdiplus::GpBitmap* const bitmap;
     const int width, height;
@@ -138,9 +137,8 @@ void GdiplusCanvas::flush() { record(flat::GdipFlush(graphics, Gdiplus::FlushInt
 void GdiplusCanvas::clip(const PixelRect& deviceArea)
 {
     const PixelRect& a = deviceArea;
-    inDeviceSpace([&] {
-        record(flat::GdipSetClipRectI(graphics, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace));
-    });
+    inDeviceSpace(
+        [&] { record(flat::GdipSetClipRectI(graphics, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace)); });
     clipped = true;
     clipArea = a;
 }

@@ -76,7 +76,11 @@ void Skin::key(Canvas& g, float left, float top, float width, const wchar_t* lab
         fillVertical(g, {x + 2, y + 2, w - 4, h - 4}, {colours.well, 0xFF122226});
         g.drawLine({x + 4, y + h - 4}, {x + w - 4, y + h - 4}, {lampLine, 1.8f});
     }
-    text(g, label, x, y, w, h - 2, 10, lit ? litCaption : darkFace ? darkFaceCaption : lightFaceCaption, true, true, arial);
+    text(g, label, x, y, w, h - 2, 10,
+         lit        ? litCaption
+         : darkFace ? darkFaceCaption
+                    : lightFaceCaption,
+         true, true, arial);
 }
 
 void Skin::rocker(Canvas& g, bool on, int appearance, Argb labelColor)

@@ -35,9 +35,9 @@ constexpr int columnLeft0 = 40;
 constexpr int columnPitch = 116;
 constexpr int columnWidth = 104;
 constexpr int columnLeft(int k) { return columnLeft0 + columnPitch * k; }
-constexpr int controlOffsetX = 52;  // knob centre and fader slot, from the column's left edge
+constexpr int controlOffsetX = 52; // knob centre and fader slot, from the column's left edge
 constexpr int knobCentreY = 279;
-constexpr int faderTop = 240;       // top end of the fader travel (SILVER)
+constexpr int faderTop = 240; // top end of the fader travel (SILVER)
 
 // Switch row: one key per stepped parameter, each labelled with its current position.
 struct SwitchKey

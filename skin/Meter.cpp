@@ -29,7 +29,7 @@ double clampMeter(double m) { return m > 1 ? 1 : m >= 0 ? m : 0; }
 void drawControlMeter(Canvas& g, double meter)
 {
     fillVertical(g, Layout::meterBezel, 0xFF081315, 0xFF4F5B56);
-    fillVertical(g, {566, 391, 117, 94}, 0xFFE2D6AC, 0xFFA89F7E);  // face
+    fillVertical(g, {566, 391, 117, 94}, 0xFFE2D6AC, 0xFFA89F7E); // face
     g.drawArc(circleBox(scaleCentreX, scaleCentreY, scaleRadius), arcStartDegrees,
               static_cast<float>(2 * halfSweepDegrees), {0xFF41422F, 1});
     for (int i = 0; i < tickCount; ++i)

@@ -48,8 +48,8 @@ constexpr std::array<Label, 2> selectorHeadings{{
     {L"APPEARANCE", 600, 21, 170, 15, 9, &Palette::primaryInk, boldWeight, leftAligned},
     {L"VST EFFECT", 774, 21, 85, 15, 9, &Palette::secondaryInk, normalWeight, centreAligned},
 }};
-constexpr Label selectorFooter{L"FUNCTIONAL DIGITAL INTERPRETATION", 592, 83, 274, 14, 8, &Palette::secondaryInk,
-                               normalWeight, centreAligned};
+constexpr Label selectorFooter{
+    L"FUNCTIONAL DIGITAL INTERPRETATION", 592, 83, 274, 14, 8, &Palette::secondaryInk, normalWeight, centreAligned};
 constexpr std::array<const wchar_t*, 3> lookNames{{L"ORIGINAL", L"VINTAGE", L"SILVER"}};
 
 struct Column
@@ -103,7 +103,14 @@ constexpr std::array<Label, 2> footerLines{{
 }};
 constexpr Label creditLine{L"Dedicated to everyone who ever swept a filter by hand  \u00B7  "
                            L"Kalmoro, built in Malm\u00F6",
-                           49, 521, 802, 20, 11, &Palette::creditInk, normalWeight, centreAligned};
+                           49,
+                           521,
+                           802,
+                           20,
+                           11,
+                           &Palette::creditInk,
+                           normalWeight,
+                           centreAligned};
 
 constexpr std::array<PointF, 2> plateScrews{{{49, 29}, {522, 85}}};
 constexpr std::array<PointF, 4> cornerScrews{{{34, 12}, {34, 548}, {866, 12}, {866, 548}}};
@@ -152,7 +159,8 @@ void column(Canvas& g, int k, int appearance, double value, const Palette& palet
     drawRule(g, {x0 + 5, 367}, {x0 + 99, 367}, palette.readoutLowerEdge, 0.8f);
     fillVertical(g, {x0 + 7, 344, 90, 20}, 0xFF0E1E20, 0xFF1F302D);
     fillVertical(g, {x0 + 8, 345, 88, 8}, 0x1883A593, 0x0018302B); // glass highlight
-    Skin::text(g, readout(k, value).c_str(), x0 + 5, 343, 94, 23, 11, palette.readoutInk, normalWeight, centreAligned, consolas);
+    Skin::text(g, readout(k, value).c_str(), x0 + 5, 343, 94, 23, 11, palette.readoutInk, normalWeight, centreAligned,
+               consolas);
 }
 
 void switchRow(Canvas& g, int appearance, const ParamValues& values, const Palette& palette)
@@ -160,9 +168,8 @@ void switchRow(Canvas& g, int appearance, const ParamValues& values, const Palet
     drawRule(g, {41, 384}, {690, 384}, 0x5F000000);
     drawRule(g, {41, 385}, {690, 385}, 0x19FFFFFF);
     for (const SwitchRowKey& k : switchKeys)
-        Skin::text(g, k.caption, static_cast<float>(k.place.left), switchCaptionTop,
-                   static_cast<float>(k.place.width), switchCaptionHeight, 9, palette.secondaryInk, boldWeight, centreAligned,
-                   arial);
+        Skin::text(g, k.caption, static_cast<float>(k.place.left), switchCaptionTop, static_cast<float>(k.place.width),
+                   switchCaptionHeight, 9, palette.secondaryInk, boldWeight, centreAligned, arial);
     for (const SwitchRowKey& k : switchKeys)
         Skin::key(g, static_cast<float>(k.place.left), Layout::switchTop, static_cast<float>(k.place.width),
                   switchLabel(k.place.id, values[k.place.id]).c_str(), false, appearance);

@@ -24,6 +24,9 @@ inline void fillVertical(Canvas& g, const RectF& r, Argb top, Argb bottom)
 {
     g.fillRectangle(r, verticalGradient(r, top, bottom));
 }
-inline void fillVertical(Canvas& g, const RectF& r, const Gradient& shade) { fillVertical(g, r, shade.top, shade.bottom); }
+inline void fillVertical(Canvas& g, const RectF& r, const Gradient& shade)
+{
+    fillVertical(g, r, shade.top, shade.bottom);
+}
 
 } // namespace Hardware

@@ -10,16 +10,14 @@ struct PanelPicture::Surface
 {
     explicit Surface(const Hardware::DeviceScale& scale)
         : image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, scale.width(), scale.height()))
-    {
-    }
+    {}
     ~Surface() { cairo_surface_destroy(image); }
     cairo_surface_t* const image;
 };
 
 PanelPicture::PanelPicture(Hardware::DeviceScale deviceScale)
     : scale(deviceScale), surface(std::make_unique<Surface>(scale))
-{
-}
+{}
 
 PanelPicture::~PanelPicture() = default;
 
@@ -48,8 +46,8 @@ void PanelPicture::paintMeter(double meter)
 
 std::uint32_t PanelPicture::rgb(int x, int y) const
 {
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface->image) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface->image);
+    const unsigned char* row = cairo_image_surface_get_data(surface->image) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface->image);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu;
 }
 

@@ -58,8 +58,7 @@ struct PanelPicture::Surface
 
 PanelPicture::PanelPicture(Hardware::DeviceScale deviceScale)
     : scale(deviceScale), surface(std::make_unique<Surface>(scale))
-{
-}
+{}
 
 PanelPicture::~PanelPicture() = default;
 

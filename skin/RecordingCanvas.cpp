@@ -13,15 +13,12 @@ auto fields(const PointF& p) { return std::make_tuple(p.x, p.y); }
 auto fields(const RectF& r) { return std::make_tuple(r.x, r.y, r.width, r.height); }
 auto fields(const TextBox& b) { return std::make_tuple(b.left, b.top, b.right, b.bottom); }
 auto fields(const Pen& p) { return std::make_tuple(p.color, p.width); }
-auto fields(const Brush& b)
-{
-    return std::make_tuple(b.kind, b.color1, b.color2, fields(b.point1), fields(b.point2));
-}
+auto fields(const Brush& b) { return std::make_tuple(b.kind, b.color1, b.color2, fields(b.point1), fields(b.point2)); }
 auto fields(const Operation& o)
 {
     return std::make_tuple(o.kind, fields(o.box), fields(o.from), fields(o.to), o.startDegrees, o.sweepDegrees,
-                           fields(o.brush), fields(o.pen), o.image, o.text, fields(o.textBox), o.face,
-                           o.pixelHeight, o.bold, o.color, o.align);
+                           fields(o.brush), fields(o.pen), o.image, o.text, fields(o.textBox), o.face, o.pixelHeight,
+                           o.bold, o.color, o.align);
 }
 
 Operation of(Operation::Kind kind)
@@ -48,8 +45,8 @@ std::string describe(const Operation& op)
     switch (op.kind)
     {
     case Operation::Kind::Line:
-        std::snprintf(line, sizeof line, "line (%g, %g)-(%g, %g) pen %08X w %g", op.from.x, op.from.y, op.to.x,
-                      op.to.y, op.pen.color, op.pen.width);
+        std::snprintf(line, sizeof line, "line (%g, %g)-(%g, %g) pen %08X w %g", op.from.x, op.from.y, op.to.x, op.to.y,
+                      op.pen.color, op.pen.width);
         return line;
     case Operation::Kind::Arc:
         std::snprintf(line, sizeof line, "arc (%g, %g, %g, %g) from %g by %g pen %08X w %g", op.box.x, op.box.y,
@@ -65,18 +62,17 @@ std::string describe(const Operation& op)
     case Operation::Kind::Clip:
         std::snprintf(line, sizeof line, "clip (%g, %g, %g, %g)", op.box.x, op.box.y, op.box.width, op.box.height);
         return line;
-    case Operation::Kind::Unclip:
-        return "unclip";
+    case Operation::Kind::Unclip: return "unclip";
     case Operation::Kind::Text:
-        std::snprintf(line, sizeof line, "text \"%s\" (%d, %d, %d, %d) %s %d%s %08X %s", toUtf8(op.text.c_str()).c_str(),
-                      op.textBox.left, op.textBox.top, op.textBox.right, op.textBox.bottom,
-                      toUtf8(op.face.c_str()).c_str(), op.pixelHeight, op.bold ? " bold" : "", op.color,
-                      op.align == Align::Centre ? "centred" : "left");
+        std::snprintf(line, sizeof line, "text \"%s\" (%d, %d, %d, %d) %s %d%s %08X %s",
+                      toUtf8(op.text.c_str()).c_str(), op.textBox.left, op.textBox.top, op.textBox.right,
+                      op.textBox.bottom, toUtf8(op.face.c_str()).c_str(), op.pixelHeight, op.bold ? " bold" : "",
+                      op.color, op.align == Align::Centre ? "centred" : "left");
         return line;
     default:
         std::snprintf(line, sizeof line, "%s (%g, %g, %g, %g) brush %08X..%08X",
-                      op.kind == Operation::Kind::FillRectangle ? "fill rectangle" : "fill ellipse", op.box.x,
-                      op.box.y, op.box.width, op.box.height, op.brush.color1, op.brush.color2);
+                      op.kind == Operation::Kind::FillRectangle ? "fill rectangle" : "fill ellipse", op.box.x, op.box.y,
+                      op.box.width, op.box.height, op.brush.color1, op.brush.color2);
         return line;
     }
 }

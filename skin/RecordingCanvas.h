@@ -11,15 +11,26 @@ namespace Hardware {
 
 struct Operation
 {
-    enum class Kind { FillRectangle, FillEllipse, DrawEllipse, Line, Arc, Image, Text, Clip, Unclip };
+    enum class Kind
+    {
+        FillRectangle,
+        FillEllipse,
+        DrawEllipse,
+        Line,
+        Arc,
+        Image,
+        Text,
+        Clip,
+        Unclip
+    };
     Kind kind = Kind::FillRectangle;
-    RectF box{};            // rectangle, ellipse or arc box; image place and size; clip area
-    PointF from{}, to{};    // line
+    RectF box{};         // rectangle, ellipse or arc box; image place and size; clip area
+    PointF from{}, to{}; // line
     float startDegrees = 0, sweepDegrees = 0;
-    Brush brush{};          // fills
-    Pen pen{};              // outlines, lines and arcs
+    Brush brush{}; // fills
+    Pen pen{};     // outlines, lines and arcs
     const Image* image = nullptr;
-    std::wstring text;      // text, with its box, font, colour and alignment
+    std::wstring text; // text, with its box, font, colour and alignment
     TextBox textBox{};
     std::wstring face;
     int pixelHeight = 0;
@@ -40,8 +51,7 @@ class RecordedImage final : public Image
 public:
     RecordedImage(const std::uint32_t* madeOver, int widthPixels, int heightPixels)
         : pixels(madeOver), width(widthPixels), height(heightPixels)
-    {
-    }
+    {}
     const std::uint32_t* const pixels;
     const int width, height;
 };

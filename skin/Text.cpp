@@ -3,8 +3,8 @@
 
 namespace Hardware {
 
-void Skin::text(Canvas& g, const wchar_t* str, float left, float top, float width, float height, int size,
-                Argb color, bool bold, bool centred, const wchar_t* face)
+void Skin::text(Canvas& g, const wchar_t* str, float left, float top, float width, float height, int size, Argb color,
+                bool bold, bool centred, const wchar_t* face)
 {
     g.drawText(str, textBox(left, top, width, height), {face, size, bold}, color,
                centred ? Align::Centre : Align::Left);

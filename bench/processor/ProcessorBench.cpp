@@ -31,9 +31,8 @@ template <typename Rig> void runBlocks(benchmark::State& state, Setting setting)
         frame = (frame + sidebyside::blockFrames) % frames;
     }
     // Shown in seconds with an SI prefix: "52.3n" is 52.3 ns per stereo frame.
-    state.counters["time/frame"] = benchmark::Counter(sidebyside::blockFrames,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["time/frame"] = benchmark::Counter(
+        sidebyside::blockFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 constexpr const char* productionName = "Processor";
@@ -68,8 +67,8 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median)
             {
-                const double ns = run.GetAdjustedCPUTime() * 1e9 /
-                                  benchmark::GetTimeUnitMultiplier(run.time_unit) / sidebyside::blockFrames;
+                const double ns = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) /
+                                  sidebyside::blockFrames;
                 Medians& m = medians[run.run_name.function_name];
                 (median ? m.median : m.single) = ns;
             }

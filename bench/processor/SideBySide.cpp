@@ -169,21 +169,47 @@ struct Point
 const std::vector<Point>& scheduleFor(Setting setting)
 {
     static const std::vector<Point> lfo{
-        {6000, Centre, 0.7},     {9000, Depth, 1.0},       {9000, Resonance, 0.9},   {15000, Waveform, 0.5},
-        {20000, Range, 1.0},     {26000, Input, 1.0},      {26000, Output, 0.0},     {26000, Blend, 1.0},
-        {30000, Centre, 1.0},    {40000, Centre, 0.0},     {50000, Waveform, 1.0},   {50000, Rate, 1.0},
-        {56001, Bypass, 1.0},    {60007, Bypass, 0.0},     {62000, Mode, 0.0},       {70000, Mode, 1.0},
-        {75000, Centre, 1.7},    {75000, Depth, -0.2},     {75000, Resonance, std::nan("")},
-        {75000, Waveform, 0.3},  {75000, Range, 0.49},     {85000, Blend, 0.0},      {90000, Centre, 0.5},
-        {90000, Depth, 0.4},     {90000, Resonance, 0.27}, {90000, Blend, 0.65},     {90000, Input, 0.6666666666666666},
-        {90000, Output, 0.8},    {90000, Rate, 0.3},       {100001, Centre, 0.55},   {100003, Centre, 0.6},
-        {100100, Centre, 0.45},  {100100, Rate, 0.9},      {101000, ControlMeter, 0.0}, {110000, Waveform, 0.0},
+        {6000, Centre, 0.7},
+        {9000, Depth, 1.0},
+        {9000, Resonance, 0.9},
+        {15000, Waveform, 0.5},
+        {20000, Range, 1.0},
+        {26000, Input, 1.0},
+        {26000, Output, 0.0},
+        {26000, Blend, 1.0},
+        {30000, Centre, 1.0},
+        {40000, Centre, 0.0},
+        {50000, Waveform, 1.0},
+        {50000, Rate, 1.0},
+        {56001, Bypass, 1.0},
+        {60007, Bypass, 0.0},
+        {62000, Mode, 0.0},
+        {70000, Mode, 1.0},
+        {75000, Centre, 1.7},
+        {75000, Depth, -0.2},
+        {75000, Resonance, std::nan("")},
+        {75000, Waveform, 0.3},
+        {75000, Range, 0.49},
+        {85000, Blend, 0.0},
+        {90000, Centre, 0.5},
+        {90000, Depth, 0.4},
+        {90000, Resonance, 0.27},
+        {90000, Blend, 0.65},
+        {90000, Input, 0.6666666666666666},
+        {90000, Output, 0.8},
+        {90000, Rate, 0.3},
+        {100001, Centre, 0.55},
+        {100003, Centre, 0.6},
+        {100100, Centre, 0.45},
+        {100100, Rate, 0.9},
+        {101000, ControlMeter, 0.0},
+        {110000, Waveform, 0.0},
     };
     static const std::vector<Point> manual{
-        {5000, Centre, 0.9},  {10000, Resonance, 1.0}, {10000, Input, 0.2}, {20000, Centre, 0.1},
-        {20000, Depth, 1.0},  {30000, Blend, 1.0},     {30000, Output, 1.0}, {40000, Range, 1.0},
-        {40000, Waveform, 1.0}, {50000, Bypass, 1.0},  {52000, Bypass, 0.0}, {60000, Mode, 1.0},
-        {70000, Mode, 0.0},   {80000, Centre, 0.0},    {90000, Centre, 1.0}, {90000, Depth, 0.0},
+        {5000, Centre, 0.9},    {10000, Resonance, 1.0}, {10000, Input, 0.2},  {20000, Centre, 0.1},
+        {20000, Depth, 1.0},    {30000, Blend, 1.0},     {30000, Output, 1.0}, {40000, Range, 1.0},
+        {40000, Waveform, 1.0}, {50000, Bypass, 1.0},    {52000, Bypass, 0.0}, {60000, Mode, 1.0},
+        {70000, Mode, 0.0},     {80000, Centre, 0.0},    {90000, Centre, 1.0}, {90000, Depth, 0.0},
     };
     return setting == Setting::Manual ? manual : lfo;
 }
@@ -218,8 +244,8 @@ template <typename Sample> std::string mismatchIn(Setting setting)
             for (; next < schedule.size() && schedule[next].frame == frame + k; ++next)
                 if (Mini::isParam(schedule[next].id))
                     plain.filter.targets[schedule[next].id] = cleaned(schedule[next].id, schedule[next].value);
-            const int end = next < schedule.size() && schedule[next].frame < frame + frames ? schedule[next].frame - frame
-                                                                                            : frames;
+            const int end =
+                next < schedule.size() && schedule[next].frame < frame + frames ? schedule[next].frame - frame : frames;
             plain.run(start + k, end - k);
             const bool bypass = plain.filter.targets[Bypass] >= 0.5;
             for (int j = 0; j < end - k; ++j)
@@ -230,9 +256,10 @@ template <typename Sample> std::string mismatchIn(Setting setting)
                     if (!sameBits(got, expected))
                     {
                         char text[200];
-                        std::snprintf(text, sizeof text, "%s, %d-bit: channel %d differs at frame %d: %.17g, plain %.17g",
-                                      nameOf(setting), 8 * static_cast<int>(sizeof(Sample)), c, frame + k + j,
-                                      static_cast<double>(got), static_cast<double>(expected));
+                        std::snprintf(text, sizeof text,
+                                      "%s, %d-bit: channel %d differs at frame %d: %.17g, plain %.17g", nameOf(setting),
+                                      8 * static_cast<int>(sizeof(Sample)), c, frame + k + j, static_cast<double>(got),
+                                      static_cast<double>(expected));
                         return text;
                     }
                 }

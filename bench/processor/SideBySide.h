@@ -5,8 +5,8 @@
 #pragma once
 
 #include "dsp/Processor.h"
-#include "support/ProcessorHarness.h"
 #include "support/PlainReference.h"
+#include "support/ProcessorHarness.h"
 
 #include <string>
 #include <vector>
@@ -52,7 +52,7 @@ public:
 
 private:
     Processor* processor;
-    std::vector<Sample> in[2]; // the whole signal in this sample size
+    std::vector<Sample> in[2];                        // the whole signal in this sample size
     testhost::Block<Sample> block{blockFrames, 2, 2}; // its inputs are pointed into `in` per run
 };
 

@@ -101,32 +101,33 @@ void operator delete(void* p, std::size_t) noexcept { release(p); }
 void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 #if KALMORO_COUNT_MALLOC
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void __libc_free(void*);
+extern "C"
+{
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+    void __libc_free(void*);
 
-void* malloc(std::size_t size) noexcept
-{
-    note(&Counts::allocations);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) noexcept
-{
-    note(&Counts::allocations);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) noexcept
-{
-    note(&Counts::allocations);
-    return __libc_realloc(p, size);
-}
-void free(void* p) noexcept
-{
-    note(&Counts::releases);
-    __libc_free(p);
-}
+    void* malloc(std::size_t size) noexcept
+    {
+        note(&Counts::allocations);
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size) noexcept
+    {
+        note(&Counts::allocations);
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, std::size_t size) noexcept
+    {
+        note(&Counts::allocations);
+        return __libc_realloc(p, size);
+    }
+    void free(void* p) noexcept
+    {
+        note(&Counts::releases);
+        __libc_free(p);
+    }
 }
 #endif
 
@@ -147,27 +148,28 @@ template <typename Fn> Fn nextDefinition(Fn& cache, const char* name)
 }
 } // namespace
 
-extern "C" {
-int pthread_mutex_lock(pthread_mutex_t* m) noexcept
+extern "C"
 {
-    note(&Counts::locks);
-    return nextDefinition(realMutexLock, "pthread_mutex_lock")(m);
-}
-int pthread_mutex_trylock(pthread_mutex_t* m) noexcept
-{
-    note(&Counts::locks);
-    return nextDefinition(realMutexTrylock, "pthread_mutex_trylock")(m);
-}
-int pthread_rwlock_rdlock(pthread_rwlock_t* l) noexcept
-{
-    note(&Counts::locks);
-    return nextDefinition(realRwlockRdlock, "pthread_rwlock_rdlock")(l);
-}
-int pthread_rwlock_wrlock(pthread_rwlock_t* l) noexcept
-{
-    note(&Counts::locks);
-    return nextDefinition(realRwlockWrlock, "pthread_rwlock_wrlock")(l);
-}
+    int pthread_mutex_lock(pthread_mutex_t* m) noexcept
+    {
+        note(&Counts::locks);
+        return nextDefinition(realMutexLock, "pthread_mutex_lock")(m);
+    }
+    int pthread_mutex_trylock(pthread_mutex_t* m) noexcept
+    {
+        note(&Counts::locks);
+        return nextDefinition(realMutexTrylock, "pthread_mutex_trylock")(m);
+    }
+    int pthread_rwlock_rdlock(pthread_rwlock_t* l) noexcept
+    {
+        note(&Counts::locks);
+        return nextDefinition(realRwlockRdlock, "pthread_rwlock_rdlock")(l);
+    }
+    int pthread_rwlock_wrlock(pthread_rwlock_t* l) noexcept
+    {
+        note(&Counts::locks);
+        return nextDefinition(realRwlockWrlock, "pthread_rwlock_wrlock")(l);
+    }
 }
 #endif
 

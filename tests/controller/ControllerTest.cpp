@@ -122,7 +122,8 @@ TEST_F(ControllerTest, RegistersTheElevenParametersInIdOrderThenTheHiddenMeter)
 TEST_F(ControllerTest, AFailingBaseInitializeRegistersNothingMore)
 {
     HostApplication context; // not reference counted: it lives as long as the host
-    IPtr<Controller> fresh = owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
+    IPtr<Controller> fresh =
+        owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
     ASSERT_EQ(fresh->initialize(&context), kResultOk);
     EXPECT_EQ(fresh->initialize(&context), kResultFalse); // already initialized
     EXPECT_EQ(fresh->getParameterCount(), 12);
@@ -140,15 +141,33 @@ TEST_F(ControllerTest, ValueTexts)
 {
     const TextCase cases[] = {
         // The defaults, in ID order.
-        {Rate, 0.62, "0.49 Hz"}, {Centre, 0.5, "800.00 Hz"}, {Depth, 0.4, "1.20 oct"}, {Blend, 0.65, "65.00 %"},
-        {Resonance, 0.27, "1.99 Q"}, {Input, 0.6666666666666666, "0.00 dB"}, {Output, 0.8, "0.00 dB"},
-        {Bypass, 0, "Off"}, {Waveform, 0, "Triangle"}, {Mode, 1, "LFO"}, {Range, 0, "x1"},
+        {Rate, 0.62, "0.49 Hz"},
+        {Centre, 0.5, "800.00 Hz"},
+        {Depth, 0.4, "1.20 oct"},
+        {Blend, 0.65, "65.00 %"},
+        {Resonance, 0.27, "1.99 Q"},
+        {Input, 0.6666666666666666, "0.00 dB"},
+        {Output, 0.8, "0.00 dB"},
+        {Bypass, 0, "Off"},
+        {Waveform, 0, "Triangle"},
+        {Mode, 1, "LFO"},
+        {Range, 0, "x1"},
         // Ends of the ranges; values outside [0, 1] read as the clamped value.
-        {Centre, 1, "8000.00 Hz"}, {Rate, 0, "0.05 Hz"}, {Input, nan, "-24.00 dB"}, {Blend, 2.0, "100.00 %"},
+        {Centre, 1, "8000.00 Hz"},
+        {Rate, 0, "0.05 Hz"},
+        {Input, nan, "-24.00 dB"},
+        {Blend, 2.0, "100.00 %"},
         // Positions, with their boundaries.
-        {Waveform, 0.25, "Saw up"}, {Waveform, 0.74, "Saw up"}, {Waveform, 0.75, "Saw down"}, {Waveform, nan, "Triangle"},
-        {Bypass, 0.5, "On"}, {Bypass, 0.49, "Off"}, {Mode, 0.49, "Manual"}, {Mode, nan, "Manual"},
-        {Range, nan, "x1"}, {Range, 0.5, "x10"},
+        {Waveform, 0.25, "Saw up"},
+        {Waveform, 0.74, "Saw up"},
+        {Waveform, 0.75, "Saw down"},
+        {Waveform, nan, "Triangle"},
+        {Bypass, 0.5, "On"},
+        {Bypass, 0.49, "Off"},
+        {Mode, 0.49, "Manual"},
+        {Mode, nan, "Manual"},
+        {Range, nan, "x1"},
+        {Range, 0.5, "x10"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(text(c.id, c.value), c.text) << "id " << c.id << " at " << c.value;
@@ -180,18 +199,38 @@ TEST_F(ControllerTest, TextEntry)
     const double untouched = -7;
     const EntryCase cases[] = {
         // Numbers are plain values; a unit or anything after the number is ignored.
-        {Centre, "1000 Hz", kResultOk, 0.548455}, {Centre, "8000.00 Hz", kResultOk, 1}, {Depth, " 1.2", kResultOk, 0.4},
-        {Input, "0.00 dB", kResultOk, 0.666667}, {Blend, "-5", kResultOk, 0}, {Rate, "inf", kResultOk, 0},
-        {Rate, "nan", kResultOk, 0}, {Rate, "2e0 Hz", kResultOk, 1},
-        {Depth, "abc", kResultFalse, untouched}, {Depth, "", kResultFalse, untouched}, {Centre, "Hz 1000", kResultFalse, untouched},
+        {Centre, "1000 Hz", kResultOk, 0.548455},
+        {Centre, "8000.00 Hz", kResultOk, 1},
+        {Depth, " 1.2", kResultOk, 0.4},
+        {Input, "0.00 dB", kResultOk, 0.666667},
+        {Blend, "-5", kResultOk, 0},
+        {Rate, "inf", kResultOk, 0},
+        {Rate, "nan", kResultOk, 0},
+        {Rate, "2e0 Hz", kResultOk, 1},
+        {Depth, "abc", kResultFalse, untouched},
+        {Depth, "", kResultFalse, untouched},
+        {Centre, "Hz 1000", kResultFalse, untouched},
         // Bypass reads every text: "On" or a positive number is on.
-        {Bypass, "On", kResultOk, 1}, {Bypass, "2", kResultOk, 1}, {Bypass, "Off", kResultOk, 0}, {Bypass, "on", kResultOk, 0},
-        {Bypass, "0", kResultOk, 0}, {Bypass, "-1", kResultOk, 0}, {Bypass, "abc", kResultOk, 0}, {Bypass, "", kResultOk, 0},
+        {Bypass, "On", kResultOk, 1},
+        {Bypass, "2", kResultOk, 1},
+        {Bypass, "Off", kResultOk, 0},
+        {Bypass, "on", kResultOk, 0},
+        {Bypass, "0", kResultOk, 0},
+        {Bypass, "-1", kResultOk, 0},
+        {Bypass, "abc", kResultOk, 0},
+        {Bypass, "", kResultOk, 0},
         // Names match exactly; otherwise a number is a plain value, not an index.
-        {Waveform, "Saw down", kResultOk, 1}, {Waveform, "Saw up", kResultOk, 0.5}, {Waveform, "Triangle", kResultOk, 0},
-        {Waveform, "saw down", kResultFalse, untouched}, {Waveform, "1", kResultOk, 0.5},
-        {Mode, "Manual", kResultOk, 0}, {Mode, "LFO", kResultOk, 1}, {Mode, "lfo", kResultFalse, untouched},
-        {Range, "x10", kResultOk, 1}, {Range, "x1", kResultOk, 0}, {Range, "10", kResultOk, 1},
+        {Waveform, "Saw down", kResultOk, 1},
+        {Waveform, "Saw up", kResultOk, 0.5},
+        {Waveform, "Triangle", kResultOk, 0},
+        {Waveform, "saw down", kResultFalse, untouched},
+        {Waveform, "1", kResultOk, 0.5},
+        {Mode, "Manual", kResultOk, 0},
+        {Mode, "LFO", kResultOk, 1},
+        {Mode, "lfo", kResultFalse, untouched},
+        {Range, "x10", kResultOk, 1},
+        {Range, "x1", kResultOk, 0},
+        {Range, "10", kResultOk, 1},
         // The typed text is read up to 127 characters.
         {Depth, std::string(126, ' ') + "2", kResultOk, 2.0 / 3.0},
         {Depth, std::string(127, ' ') + "2", kResultFalse, untouched},
@@ -200,7 +239,8 @@ TEST_F(ControllerTest, TextEntry)
     {
         auto typed = utf16(c.typed);
         ParamValue v = untouched;
-        EXPECT_EQ(host.getParamValueByString(c.id, typed.data(), v), c.result) << "id " << c.id << " '" << c.typed << "'";
+        EXPECT_EQ(host.getParamValueByString(c.id, typed.data(), v), c.result)
+            << "id " << c.id << " '" << c.typed << "'";
         EXPECT_NEAR(v, c.value, 1e-6) << "id " << c.id << " '" << c.typed << "'";
     }
 }
@@ -242,7 +282,8 @@ TEST_F(ControllerTest, SavesItsLookInTwelveBytes)
     controller->appearance = Silver;
     ByteStream silver;
     ASSERT_EQ(host.getState(&silver), kResultOk);
-    IPtr<Controller> other = owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
+    IPtr<Controller> other =
+        owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
     silver.rewind();
     EXPECT_EQ(other->setState(&silver), kResultOk);
     EXPECT_EQ(other->appearance, Silver);
@@ -304,8 +345,8 @@ TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
 }
 
 // Awkward but valid values: exact ends, negative zero, the smallest denormal, just below 1.
-const double loaded[paramCount] = {0.123456789012345, 1.0, 0.0, -0.0, 5e-324, 0.9999999999999999,
-                                   0.3, 0.3, 0.3, 0.7, 0.5};
+const double loaded[paramCount] = {
+    0.123456789012345, 1.0, 0.0, -0.0, 5e-324, 0.9999999999999999, 0.3, 0.3, 0.3, 0.7, 0.5};
 
 TEST_F(ControllerTest, FollowsTheProcessorStateBitForBit)
 {

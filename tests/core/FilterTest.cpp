@@ -55,8 +55,7 @@ struct OracleCase
 void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
 
 class FilterOracle : public ::testing::TestWithParam<OracleCase>
-{
-};
+{};
 
 TEST_P(FilterOracle, matchesThePlainTranscriptionBitForBit)
 {
@@ -84,7 +83,8 @@ TEST_P(FilterOracle, matchesThePlainTranscriptionBitForBit)
         const double y = filter.process(x, targets);
         const double yRef = plain.processSample(x);
         filter.updateMeter();
-        ASSERT_EQ(bits(y), bits(yRef)) << c.name << ": output differs at sample " << n << " (" << y << " vs " << yRef << ")";
+        ASSERT_EQ(bits(y), bits(yRef)) << c.name << ": output differs at sample " << n << " (" << y << " vs " << yRef
+                                       << ")";
         ASSERT_EQ(bits(filter.meterValue), bits(plain.meterValue)) << c.name << ": meter differs at sample " << n;
         ASSERT_EQ(bits(filter.lfo.phase), bits(plain.lfoPhase)) << c.name << ": phase differs at sample " << n;
     }
@@ -97,15 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OracleCase{"defaults at 48 kHz", 48000, {}, 2 * second48k, {}},
         OracleCase{"manual mode", 48000, {{0, Mode, 0.0}, {30000, Centre, 0.9}, {60000, Centre, 0.1}}, 90000, {}},
-        OracleCase{"every waveform, x10, moving knobs", 44100,
-                   {{1000, Waveform, 0.5}, {9000, Range, 1.0}, {20000, Waveform, 1.0}, {25000, Rate, 1.0},
-                    {30000, Depth, 1.0}, {30000, Centre, 1.0}, {40000, Resonance, 1.0}, {45000, Blend, 0.0},
-                    {50000, Input, 1.0}, {50000, Output, 0.0}, {60000, Centre, 0.0}, {70000, Mode, 0.0},
+        OracleCase{"every waveform, x10, moving knobs",
+                   44100,
+                   {{1000, Waveform, 0.5},
+                    {9000, Range, 1.0},
+                    {20000, Waveform, 1.0},
+                    {25000, Rate, 1.0},
+                    {30000, Depth, 1.0},
+                    {30000, Centre, 1.0},
+                    {40000, Resonance, 1.0},
+                    {45000, Blend, 0.0},
+                    {50000, Input, 1.0},
+                    {50000, Output, 0.0},
+                    {60000, Centre, 0.0},
+                    {70000, Mode, 0.0},
                     {75000, Mode, 1.0}},
-                   90000, {}},
-        OracleCase{"switch values straight from a state stream", 96000,
-                   {{0, Waveform, 0.3}, {5000, Mode, 0.7}, {9000, Range, 0.5}, {13000, Waveform, 0.74}}, 20000, {}},
-        OracleCase{"hostile input", 48000, {}, 4000,
+                   90000,
+                   {}},
+        OracleCase{"switch values straight from a state stream",
+                   96000,
+                   {{0, Waveform, 0.3}, {5000, Mode, 0.7}, {9000, Range, 0.5}, {13000, Waveform, 0.74}},
+                   20000,
+                   {}},
+        OracleCase{"hostile input",
+                   48000,
+                   {},
+                   4000,
                    {{10, nan}, {20, inf}, {30, -inf}, {40, 100.0}, {41, -100.0}, {50, 1e300}, {60, 4.9e-324}}},
         OracleCase{"sample rate below the floor", 4000, {{0, Depth, 1.0}, {0, Centre, 1.0}}, 20000, {}},
         OracleCase{"non-finite sample rate", nan, {}, 10000, {}},
@@ -157,14 +174,20 @@ TEST(FilterLaws, manualModeRestsOnTheCentre)
 
 TEST(FilterLaws, cutoffStaysBetweenFloorAndCeiling)
 {
-    struct Case { double centre, sweep, rate, cutoffHz, meter; } cases[] = {
-        {1.0, 1.0, 48000, 16000, 1.0}, {0.0, -1.0, 48000, 30, 0.0},
-        {1.0, 1.0, 8000, 3200, std::log(40.0) / std::log(100.0)}, {1.0, 1.0, 22050, 8820, 1.0},
+    struct Case
+    {
+        double centre, sweep, rate, cutoffHz, meter;
+    } cases[] = {
+        {1.0, 1.0, 48000, 16000, 1.0},
+        {0.0, -1.0, 48000, 30, 0.0},
+        {1.0, 1.0, 8000, 3200, std::log(40.0) / std::log(100.0)},
+        {1.0, 1.0, 22050, 8820, 1.0},
     };
     for (const Case& c : cases)
     {
         Running r(c.rate, {{Centre, c.centre}, {Depth, 1.0}, {Mode, 0.0}});
-        r.filter.sweep.value = c.sweep / (1.0 - (1.0 - std::exp(-1.0 / (0.003 * c.rate)))); // lands on c.sweep after one step
+        r.filter.sweep.value =
+            c.sweep / (1.0 - (1.0 - std::exp(-1.0 / (0.003 * c.rate)))); // lands on c.sweep after one step
         r.step();
         EXPECT_NEAR(r.filter.sweep.value, c.sweep, 1e-12);
         r.filter.updateMeter();

@@ -13,7 +13,10 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(Params, clamp01CleansEveryKindOfValue)
 {
-    struct Case { double in, out; } cases[] = {
+    struct Case
+    {
+        double in, out;
+    } cases[] = {
         {nan, 0}, {inf, 0}, {-inf, 0}, {-0.3, 0}, {1.7, 1}, {0.42, 0.42}, {0.0, 0.0}, {1.0, 1.0},
     };
     for (const Case& c : cases)
@@ -22,9 +25,15 @@ TEST(Params, clamp01CleansEveryKindOfValue)
 
 TEST(Params, quantizeSnapsSteppedParametersHalvesUp)
 {
-    struct Case { ParamId id; double in, out; } cases[] = {
-        {Waveform, 0.24, 0.0}, {Waveform, 0.25, 0.5}, {Waveform, 0.74, 0.5}, {Waveform, 0.75, 1.0},
-        {Bypass, 0.49, 0.0},   {Bypass, 0.5, 1.0},    {Mode, 0.5, 1.0},      {Range, 0.4999, 0.0},
+    struct Case
+    {
+        ParamId id;
+        double in, out;
+    } cases[] = {
+        {Waveform, 0.24, 0.0}, {Waveform, 0.25, 0.5},
+        {Waveform, 0.74, 0.5}, {Waveform, 0.75, 1.0},
+        {Bypass, 0.49, 0.0},   {Bypass, 0.5, 1.0},
+        {Mode, 0.5, 1.0},      {Range, 0.4999, 0.0},
         {Blend, 0.37, 0.37},   {Rate, 0.123456789, 0.123456789},
     };
     for (const Case& c : cases)
@@ -33,10 +42,20 @@ TEST(Params, quantizeSnapsSteppedParametersHalvesUp)
 
 TEST(Params, toPlainFollowsTheLaws)
 {
-    struct Case { ParamId id; double v, plain; } cases[] = {
-        {Rate, 0.0, 0.05},   {Rate, 1.0, 2.0},     {Centre, 0.5, 800.0}, {Centre, nan, 80.0},
-        {Input, Mini::specs[Input].defaultValue, 0.0}, {Output, 0.8, 0.0},
-        {Depth, 1.5, 3.0},   {Resonance, 0.27, 1.985}, {Waveform, 0.3, 0.6},
+    struct Case
+    {
+        ParamId id;
+        double v, plain;
+    } cases[] = {
+        {Rate, 0.0, 0.05},
+        {Rate, 1.0, 2.0},
+        {Centre, 0.5, 800.0},
+        {Centre, nan, 80.0},
+        {Input, Mini::specs[Input].defaultValue, 0.0},
+        {Output, 0.8, 0.0},
+        {Depth, 1.5, 3.0},
+        {Resonance, 0.27, 1.985},
+        {Waveform, 0.3, 0.6},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Mini::toPlain(c.id, c.v), c.plain, 1e-12) << Mini::specs[c.id].name << " " << c.v;
@@ -44,8 +63,12 @@ TEST(Params, toPlainFollowsTheLaws)
 
 TEST(Params, toNormalizedClampsAndInverts)
 {
-    struct Case { ParamId id; double plain, v, tolerance; } cases[] = {
-        {Centre, 50.0, 0.0, 0},   {Centre, 20000.0, 1.0, 0}, {Centre, 800.0, 0.5, 1e-15},
+    struct Case
+    {
+        ParamId id;
+        double plain, v, tolerance;
+    } cases[] = {
+        {Centre, 50.0, 0.0, 0},    {Centre, 20000.0, 1.0, 0}, {Centre, 800.0, 0.5, 1e-15},
         {Rate, 1.0, 0.8121, 1e-4}, {Output, 0.0, 0.8, 1e-15}, {Rate, inf, 0.0, 0},
         {Rate, nan, 0.0, 0},       {Depth, -inf, 0.0, 0},     {Blend, nan, 0.0, 0},
     };
@@ -65,11 +88,17 @@ TEST(Params, everyMappingRoundTrips)
 
 TEST(Params, switchPositionsAndTheirNames)
 {
-    struct Case { ParamId id; double v; int position; const char* name; } cases[] = {
-        {Bypass, nan, 0, "Off"},       {Bypass, 0.4999, 0, "Off"},   {Bypass, 0.5, 1, "On"},
-        {Bypass, inf, 1, "On"},        {Mode, 0.49, 0, "Manual"},    {Mode, 0.5, 1, "LFO"},
-        {Range, nan, 0, "x1"},         {Range, 0.5, 1, "x10"},       {Waveform, nan, 0, "Triangle"},
-        {Waveform, 0.24, 0, "Triangle"}, {Waveform, 0.25, 1, "Saw up"}, {Waveform, 0.74, 1, "Saw up"},
+    struct Case
+    {
+        ParamId id;
+        double v;
+        int position;
+        const char* name;
+    } cases[] = {
+        {Bypass, nan, 0, "Off"},         {Bypass, 0.4999, 0, "Off"},     {Bypass, 0.5, 1, "On"},
+        {Bypass, inf, 1, "On"},          {Mode, 0.49, 0, "Manual"},      {Mode, 0.5, 1, "LFO"},
+        {Range, nan, 0, "x1"},           {Range, 0.5, 1, "x10"},         {Waveform, nan, 0, "Triangle"},
+        {Waveform, 0.24, 0, "Triangle"}, {Waveform, 0.25, 1, "Saw up"},  {Waveform, 0.74, 1, "Saw up"},
         {Waveform, 0.75, 2, "Saw down"}, {Waveform, 7.0, 2, "Saw down"}, {Waveform, inf, 0, "Triangle"},
     };
     for (const Case& c : cases)

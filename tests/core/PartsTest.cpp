@@ -29,8 +29,7 @@ std::ostream& operator<<(std::ostream& os, const Setting& s)
 // Near both ends of the cutoff's travel, at the lowest and a usual rate, with the smallest,
 // default and largest Q; 3200 Hz at 8 kHz sits where the warping is strongest.
 const Setting settings[] = {
-    {48000, 1000, 0.5}, {48000, 1000, 1.985}, {48000, 1000, 6}, {44100, 30, 6},
-    {48000, 16000, 2},  {8000, 3200, 1.985},
+    {48000, 1000, 0.5}, {48000, 1000, 1.985}, {48000, 1000, 6}, {44100, 30, 6}, {48000, 16000, 2}, {8000, 3200, 1.985},
 };
 
 // Long enough for the start to die away: the poles decay with the time constant 2Q / (2 pi F),
@@ -126,8 +125,8 @@ TEST(BandPass, predictedResponseMatchesTheMeasuredOne)
             const double f = share * s.rateHz;
             const std::complex<double> predicted = tuning.response(f, s.cutoffHz, s.q);
             const std::complex<double> measured = measuredGain(s, f);
-            EXPECT_NEAR(std::abs(predicted - measured), 0.0, 1e-9 * s.q) << f << " Hz: predicted " << predicted
-                                                                           << ", measured " << measured;
+            EXPECT_NEAR(std::abs(predicted - measured), 0.0, 1e-9 * s.q)
+                << f << " Hz: predicted " << predicted << ", measured " << measured;
         }
 }
 
@@ -146,7 +145,10 @@ TEST(BandPass, resetEmptiesTheIntegrators)
 
 TEST(Smoother, coversSixtyThreePercentOfAStepInItsTimeConstant)
 {
-    struct Case { double seconds, rateHz; } cases[] = {{0.005, 44100}, {0.005, 192000}, {0.003, 8000}, {0.003, 48000}};
+    struct Case
+    {
+        double seconds, rateHz;
+    } cases[] = {{0.005, 44100}, {0.005, 192000}, {0.003, 8000}, {0.003, 48000}};
     for (const Case& c : cases)
     {
         dsp::Smoother s;
@@ -184,7 +186,11 @@ TEST(Smoother, parametersGlideTogetherWhileTheSwitchesWaitForASnap)
 
 TEST(Lfo, waveformsAtTheirCornerPhases)
 {
-    struct Case { dsp::Lfo::Shape shape; double phase, value; } cases[] = {
+    struct Case
+    {
+        dsp::Lfo::Shape shape;
+        double phase, value;
+    } cases[] = {
         {dsp::Lfo::Triangle, 0.0, -1}, {dsp::Lfo::Triangle, 0.25, 0}, {dsp::Lfo::Triangle, 0.5, 1},
         {dsp::Lfo::Triangle, 0.75, 0}, {dsp::Lfo::SawUp, 0.0, -1},    {dsp::Lfo::SawUp, 0.5, 0},
         {dsp::Lfo::SawUp, 0.75, 0.5},  {dsp::Lfo::SawDown, 0.0, 1},   {dsp::Lfo::SawDown, 0.25, 0.5},
@@ -201,9 +207,16 @@ TEST(Lfo, waveformsAtTheirCornerPhases)
 
 TEST(Lfo, aSawRampLastsHalfATrianglePeriodWithTheSameSlope)
 {
-    struct Case { dsp::Lfo::Shape shape; double hz, rateHz; int samplesPerCycle; } cases[] = {
-        {dsp::Lfo::Triangle, 0.05, 8000, 160000}, {dsp::Lfo::SawUp, 0.05, 8000, 80000},
-        {dsp::Lfo::Triangle, 20, 48000, 2400},    {dsp::Lfo::SawDown, 20, 48000, 1200},
+    struct Case
+    {
+        dsp::Lfo::Shape shape;
+        double hz, rateHz;
+        int samplesPerCycle;
+    } cases[] = {
+        {dsp::Lfo::Triangle, 0.05, 8000, 160000},
+        {dsp::Lfo::SawUp, 0.05, 8000, 80000},
+        {dsp::Lfo::Triangle, 20, 48000, 2400},
+        {dsp::Lfo::SawDown, 20, 48000, 1200},
     };
     for (const Case& c : cases)
     {

@@ -100,10 +100,18 @@ TEST_F(ProcessorTest, acceptsOnlyEqualMonoOrStereoArrangements)
 {
     SpeakerArrangement stereo = SpeakerArr::kStereo, mono = SpeakerArr::kMono, surround = SpeakerArr::k51;
     SpeakerArrangement two[2] = {stereo, stereo};
-    struct Case { SpeakerArrangement* in; int32 nIn; SpeakerArrangement* out; int32 nOut; tresult expected; } cases[] = {
-        {&stereo, 1, &mono, 1, kResultFalse}, {two, 2, &stereo, 1, kResultFalse}, {&surround, 1, &surround, 1, kResultFalse},
-        {&stereo, 1, two, 2, kResultFalse},   {nullptr, 1, &stereo, 1, kResultFalse}, {&stereo, 0, &stereo, 0, kResultFalse},
-        {&mono, 1, &mono, 1, kResultTrue},    {&stereo, 1, &stereo, 1, kResultTrue},
+    struct Case
+    {
+        SpeakerArrangement* in;
+        int32 nIn;
+        SpeakerArrangement* out;
+        int32 nOut;
+        tresult expected;
+    } cases[] = {
+        {&stereo, 1, &mono, 1, kResultFalse},       {two, 2, &stereo, 1, kResultFalse},
+        {&surround, 1, &surround, 1, kResultFalse}, {&stereo, 1, two, 2, kResultFalse},
+        {nullptr, 1, &stereo, 1, kResultFalse},     {&stereo, 0, &stereo, 0, kResultFalse},
+        {&mono, 1, &mono, 1, kResultTrue},          {&stereo, 1, &stereo, 1, kResultTrue},
     };
     for (const Case& c : cases)
     {
@@ -127,21 +135,28 @@ TEST_F(ProcessorTest, pointsTakeEffectAtTheirSampleAndAudioMatchesTheOracle)
     Block<float> b(64, 2, 2);
     fill(b);
     b.changes->point(Centre, 5, 0.9);
-    b.changes->point(Mode, 5, 0.2);      // snaps to Manual
+    b.changes->point(Mode, 5, 0.2);       // snaps to Manual
     b.changes->point(Resonance, -3, 1.7); // negative offset: from sample 0, clamped to 1
     b.changes->point(Resonance, 40, nan); // -> 0
     b.changes->point(Blend, 63, 1.0);
-    b.changes->point(Blend, 64, 0.0);     // beyond the block: never applied
+    b.changes->point(Blend, 64, 0.0); // beyond the block: never applied
     b.changes->point(ControlMeter, 0, 0.0);
     b.changes->point(42, 0, 0.0);
     b.run(*audio);
 
     for (int n = 0; n < 64; ++n)
     {
-        if (n == 0) plain.targets[Resonance] = 1.0;
-        if (n == 5) { plain.targets[Centre] = 0.9; plain.targets[Mode] = 0.0; }
-        if (n == 40) plain.targets[Resonance] = 0.0;
-        if (n == 63) plain.targets[Blend] = 1.0;
+        if (n == 0)
+            plain.targets[Resonance] = 1.0;
+        if (n == 5)
+        {
+            plain.targets[Centre] = 0.9;
+            plain.targets[Mode] = 0.0;
+        }
+        if (n == 40)
+            plain.targets[Resonance] = 0.0;
+        if (n == 63)
+            plain.targets[Blend] = 1.0;
         const double m = (static_cast<double>(b.in[0][n]) + static_cast<double>(b.in[1][n])) * 0.5;
         const float expected = static_cast<float>(plain.processSample(m));
         ASSERT_EQ(b.out[0][n], expected) << "sample " << n;
@@ -157,8 +172,12 @@ TEST_F(ProcessorTest, pointsTakeEffectAtTheirSampleAndAudioMatchesTheOracle)
 
 TEST_F(ProcessorTest, incomingValuesAreCleanedAndSnapped)
 {
-    struct Case { ParamId id; double sent, stored; } cases[] = {
-        {Depth, 1.7, 1.0}, {Depth, -0.2, 0.0}, {Depth, nan, 0.0}, {Bypass, 0.49, 0.0}, {Bypass, 0.5, 1.0},
+    struct Case
+    {
+        ParamId id;
+        double sent, stored;
+    } cases[] = {
+        {Depth, 1.7, 1.0},    {Depth, -0.2, 0.0},   {Depth, nan, 0.0}, {Bypass, 0.49, 0.0}, {Bypass, 0.5, 1.0},
         {Waveform, 0.3, 0.5}, {Waveform, 0.8, 1.0}, {Range, 0.5, 1.0}, {Blend, 0.37, 0.37},
     };
     setup(48000);
@@ -246,7 +265,8 @@ TEST_F(ProcessorTest, channelShapes)
         {"mono bus: full level", 1, 1, false, [](double x0, double) { return (x0 + x0) * 0.5; }},
         {"stereo", 2, 2, false, [](double x0, double x1) { return (x0 + x1) * 0.5; }},
         {"channel 1 missing: half level", 2, 2, true, [](double x0, double) { return x0 * 0.5; }},
-        {"three outputs, extra input channel ignored", 3, 3, false, [](double x0, double x1) { return (x0 + x1) * 0.5; }},
+        {"three outputs, extra input channel ignored", 3, 3, false,
+         [](double x0, double x1) { return (x0 + x1) * 0.5; }},
     };
     for (const Case& c : cases)
     {
@@ -261,7 +281,8 @@ TEST_F(ProcessorTest, channelShapes)
         b.run(*audio);
         for (int n = 0; n < 48; ++n)
         {
-            const double x0 = b.in[0][n], x1 = c.inChannels > 1 && !c.dropIn1 ? b.in[1][n] : (c.inChannels == 1 ? x0 : 0.0);
+            const double x0 = b.in[0][n],
+                         x1 = c.inChannels > 1 && !c.dropIn1 ? b.in[1][n] : (c.inChannels == 1 ? x0 : 0.0);
             const double y = plain.processSample(c.mono(x0, x1));
             for (int ch = 0; ch < c.outChannels; ++ch)
                 ASSERT_EQ(b.out[ch][n], n < 24 ? y : (ch == 0 ? x0 : x1)) << "channel " << ch << " sample " << n;
@@ -342,7 +363,9 @@ TEST_F(ProcessorTest, refusesBlocksLongerThanAnnounced)
     fill(longest);
     EXPECT_EQ(audio->process(longest.data), kResultOk);
     for (int n = 0; n < 512; ++n)
-        ASSERT_EQ(longest.out[0][n], static_cast<float>(plain.processSample((double(longest.in[0][n]) + double(longest.in[1][n])) * 0.5))) << n;
+        ASSERT_EQ(longest.out[0][n],
+                  static_cast<float>(plain.processSample((double(longest.in[0][n]) + double(longest.in[1][n])) * 0.5)))
+            << n;
 }
 
 TEST_F(ProcessorTest, activationAndProcessingRestartTheSignalPath)
@@ -354,9 +377,12 @@ TEST_F(ProcessorTest, activationAndProcessingRestartTheSignalPath)
 
     for (int which = 0; which < 3; ++which)
     {
-        if (which == 0) component->setActive(true);
-        if (which == 1) audio->setProcessing(true);
-        if (which == 2) audio->setProcessing(false);
+        if (which == 0)
+            component->setActive(true);
+        if (which == 1)
+            audio->setProcessing(true);
+        if (which == 2)
+            audio->setProcessing(false);
         Block<float> b(128, 2, 2);
         fill(b);
         b.run(*audio);
@@ -364,7 +390,8 @@ TEST_F(ProcessorTest, activationAndProcessingRestartTheSignalPath)
         fresh.setup(48000);
         fresh.reset();
         for (int n = 0; n < 128; ++n)
-            ASSERT_EQ(b.out[0][n], static_cast<float>(fresh.processSample((double(b.in[0][n]) + double(b.in[1][n])) * 0.5)))
+            ASSERT_EQ(b.out[0][n],
+                      static_cast<float>(fresh.processSample((double(b.in[0][n]) + double(b.in[1][n])) * 0.5)))
                 << "reset " << which << " sample " << n;
     }
 }

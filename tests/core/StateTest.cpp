@@ -76,7 +76,11 @@ TEST_F(StateTest, rejectedStreamsChangeNothing)
     std::vector<std::uint8_t> reversedMagic = stateBytes(defaults);
     std::reverse(reversedMagic.begin(), reversedMagic.begin() + 4);
 
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; } cases[] = {
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
         {"95 bytes", truncated},
         {"empty", {}},
         {"version 2", stateBytes(defaults, 0x4B414C31, 2)},

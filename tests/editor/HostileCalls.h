@@ -48,7 +48,8 @@ inline std::vector<HostileCall> hostileCalls(const PlatformParents& p)
     using namespace Steinberg;
     const auto garbage = reinterpret_cast<void*>(std::uintptr_t{0xDEADBEEFCAFEull});
     const auto scaleRefused = [](const char* what, float factor) {
-        return HostileCall{std::string("content scale ") + what, [=](IPlugView& v) {
+        return HostileCall{std::string("content scale ") + what,
+                           [=](IPlugView& v) {
                                ViewRect before, after;
                                v.getSize(&before);
                                const tresult result = setContentScale(v, factor);

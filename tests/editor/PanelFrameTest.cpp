@@ -1,6 +1,6 @@
 // When the panel repaints and how much, and when two presses make a double click.
-#include "editor/DoubleClick.h"
 #include "editor/PanelFrame.h"
+#include "editor/DoubleClick.h"
 #include "skin/Layout.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +9,28 @@
 
 namespace {
 
-PanelFrame defaults()
-{
-    return {Mini::defaults(), 0.5, Original};
-}
+PanelFrame defaults() { return {Mini::defaults(), 0.5, Original}; }
 
 TEST(FrameTracker, repaintsOnlyWhatTheNewFrameChanges)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { const char* what; void (*change)(PanelFrame&); Repaint needed; } cases[] = {
+    struct Case
+    {
+        const char* what;
+        void (*change)(PanelFrame&);
+        Repaint needed;
+    } cases[] = {
         {"nothing", [](PanelFrame&) {}, Repaint::None},
         {"the meter", [](PanelFrame& f) { f.meter = 0.51; }, Repaint::Meter},
         {"the look", [](PanelFrame& f) { f.look = Silver; }, Repaint::Full},
         {"a knob", [](PanelFrame& f) { f.values[Centre] = 0.5000001; }, Repaint::Full},
         {"a switch", [](PanelFrame& f) { f.values[Range] = 1; }, Repaint::Full},
-        {"the meter and a knob", [](PanelFrame& f) { f.values[Rate] = 0; f.meter = 0; }, Repaint::Full},
+        {"the meter and a knob",
+         [](PanelFrame& f) {
+             f.values[Rate] = 0;
+             f.meter = 0;
+         },
+         Repaint::Full},
     };
     for (const Case& c : cases)
     {
@@ -82,8 +89,17 @@ TEST(FrameTracker, changedAreasCoverWhatWasDrawn)
 
 TEST(DoubleClick, aSecondPressSoonAndNearby)
 {
-    struct Press { int x, y; std::uint32_t timeMs; bool second; };
-    struct Case { const char* what; std::vector<Press> presses; } cases[] = {
+    struct Press
+    {
+        int x, y;
+        std::uint32_t timeMs;
+        bool second;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Press> presses;
+    } cases[] = {
         {"quick, same place", {{100, 100, 1000, false}, {100, 100, 1200, true}}},
         {"at the time limit", {{100, 100, 1000, false}, {100, 100, 1500, true}}},
         {"too late", {{100, 100, 1000, false}, {100, 100, 1501, false}}},

@@ -16,12 +16,23 @@ using ParamID = PanelInput::ParamID;
 
 struct Event
 {
-    enum Kind { Begin, Perform, End, Look, Capture, Release } kind;
+    enum Kind
+    {
+        Begin,
+        Perform,
+        End,
+        Look,
+        Capture,
+        Release
+    } kind;
     ParamID id;
     double value; // Perform: the value sent; Look: the look
 
     // Values agree to 1e-12: sums like 0.4 + 10 x 0.006 land a rounding away from 0.46.
-    bool operator==(const Event& o) const { return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12; }
+    bool operator==(const Event& o) const
+    {
+        return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12;
+    }
 };
 
 Event begin(ParamID id) { return {Event::Begin, id, 0}; }
@@ -96,7 +107,12 @@ protected:
 
 TEST_F(PanelInputTest, dragMovesByTheLooksSensitivity)
 {
-    struct Case { int look; bool fine; double sent; } cases[] = {
+    struct Case
+    {
+        int look;
+        bool fine;
+        double sent;
+    } cases[] = {
         {Original, false, 0.46}, {Vintage, false, 0.46}, {Silver, false, 0.5162790697674419},
         {Original, true, 0.405}, {Vintage, true, 0.405}, {Silver, true, 0.405},
     };
@@ -128,8 +144,8 @@ TEST_F(PanelInputTest, scaledWindowsActInPanelPixels)
         host.appearance = Original;
         host.values[Depth] = 0.4;
         input.press(device(300), device(250));
-        input.move(device(250) - 30, false);                               // 30 device pixels up
-        input.move(device(250) - 30 + device(6), false);                   // then 6 panel pixels down
+        input.move(device(250) - 30, false);             // 30 device pixels up
+        input.move(device(250) - 30 + device(6), false); // then 6 panel pixels down
         input.release();
         EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, 0.4 + 0.006 * 30 / s),
                                               perform(Depth, 0.4 + 0.006 * (30 / s - 6)), end(Depth), release()}));
@@ -145,7 +161,12 @@ TEST_F(PanelInputTest, scaledWindowsActInPanelPixels)
 
 TEST_F(PanelInputTest, dragStopsAtTheEndsAndLeavesThemAtOnce)
 {
-    struct Case { double from; int firstY, secondY; double atEnd, back; } cases[] = {
+    struct Case
+    {
+        double from;
+        int firstY, secondY;
+        double atEnd, back;
+    } cases[] = {
         {0.4, 350, 349, 0, 0.006},
         {0.99, 240, 241, 1, 0.994},
     };
@@ -173,7 +194,10 @@ TEST_F(PanelInputTest, capturedDragTakesPositionsOutsideThePanel)
 
 TEST_F(PanelInputTest, wheelStepsAColumnByAFractionPerNotch)
 {
-    struct Case { double notches, sent; } cases[] = {{1, 0.645}, {-1, 0.595}, {0.5, 0.6325}, {2, 0.67}};
+    struct Case
+    {
+        double notches, sent;
+    } cases[] = {{1, 0.645}, {-1, 0.595}, {0.5, 0.6325}, {2, 0.67}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.notches << " notches");
@@ -210,7 +234,12 @@ TEST_F(PanelInputTest, doubleClickOnAKeyActsOnlyOnce)
 
 TEST_F(PanelInputTest, switchKeysStepToTheNextPosition)
 {
-    struct Case { ParamID id; int x; double from, to; } cases[] = {
+    struct Case
+    {
+        ParamID id;
+        int x;
+        double from, to;
+    } cases[] = {
         {Waveform, 300, 1.0, 0.0}, {Waveform, 300, 0.3, 1.0}, {Waveform, 300, 0.0, 0.5}, {Waveform, 300, 0.5, 1.0},
         {Range, 450, 0.3, 1.0},    {Range, 450, 1.0, 0.0},    {Mode, 100, 0.0, 1.0},     {Mode, 100, 1.0, 0.0},
     };
@@ -225,7 +254,10 @@ TEST_F(PanelInputTest, switchKeysStepToTheNextPosition)
 
 TEST_F(PanelInputTest, rockerTogglesBypassAtHalf)
 {
-    struct Case { double from, to; } cases[] = {{0.49, 1.0}, {0.5, 0.0}, {0.0, 1.0}, {1.0, 0.0}};
+    struct Case
+    {
+        double from, to;
+    } cases[] = {{0.49, 1.0}, {0.5, 0.0}, {0.0, 1.0}, {1.0, 0.0}};
     for (const Case& c : cases)
     {
         host.values[Bypass] = c.from;
@@ -239,7 +271,11 @@ TEST_F(PanelInputTest, eachRegionActsUpToItsEdges)
     // From the defaults: Mode LFO, Waveform Triangle, Range x1, Bypass off. A press and its release.
     const std::vector<Event> emptyDrag6{begin(Output), capture(), end(Output), release()};
     const std::vector<Event> emptyDrag0{begin(Rate), capture(), end(Rate), release()};
-    struct Case { int x, y; std::vector<Event> events; } cases[] = {
+    struct Case
+    {
+        int x, y;
+        std::vector<Event> events;
+    } cases[] = {
         {750, 410, bracket(Bypass, 1)},
         {706, 396, bracket(Bypass, 1)},
         {851, 433, bracket(Bypass, 1)},
@@ -280,11 +316,22 @@ TEST_F(PanelInputTest, eachRegionActsUpToItsEdges)
 
 TEST_F(PanelInputTest, lookSelectorSetsTheLook)
 {
-    struct Case { int x, y, from, to; bool acts; } cases[] = {
-        {685, 60, Silver, Original, true},  {688, 60, Original, Vintage, true}, {775, 60, Original, Vintage, true},
-        {776, 60, Original, Silver, true},  {863, 60, Original, Silver, true},  {864, 60, Vintage, Vintage, false},
-        {600, 44, Silver, Original, true},  {600, 74, Silver, Original, true},  {599, 60, Vintage, Vintage, false},
-        {700, 43, Vintage, Vintage, false}, {700, 75, Vintage, Vintage, false},
+    struct Case
+    {
+        int x, y, from, to;
+        bool acts;
+    } cases[] = {
+        {685, 60, Silver, Original, true},
+        {688, 60, Original, Vintage, true},
+        {775, 60, Original, Vintage, true},
+        {776, 60, Original, Silver, true},
+        {863, 60, Original, Silver, true},
+        {864, 60, Vintage, Vintage, false},
+        {600, 44, Silver, Original, true},
+        {600, 74, Silver, Original, true},
+        {599, 60, Vintage, Vintage, false},
+        {700, 43, Vintage, Vintage, false},
+        {700, 75, Vintage, Vintage, false},
         {650, 60, Original, Original, true}, // the same look again still tells the host
     };
     for (const Case& c : cases)

@@ -14,12 +14,21 @@ using Steinberg::Vst::ParamID;
 
 struct Event
 {
-    enum Kind { Begin, Perform, End, Dirty } kind;
+    enum Kind
+    {
+        Begin,
+        Perform,
+        End,
+        Dirty
+    } kind;
     ParamID id;
     double value; // Perform: the value sent; Dirty: 1 for true
 
     // Values agree to 1e-12: sums like 0.4 + 10 x 0.006 land a rounding away from 0.46.
-    bool operator==(const Event& o) const { return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12; }
+    bool operator==(const Event& o) const
+    {
+        return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12;
+    }
 };
 
 inline Event begin(ParamID id) { return {Event::Begin, id, 0}; }

@@ -102,7 +102,7 @@ TEST_F(EditorTest, timerMakesThePanelFollowTheHost)
     probe::runTimers();
     const probe::Pixels first = probe::windowPixels(window);
 
-    set(Centre, 1.0);                             // automation
+    set(Centre, 1.0);                                  // automation
     controller->setParamNormalized(ControlMeter, 1.0); // the processor's meter report
     probe::runTimers();
     const probe::Pixels second = probe::windowPixels(window);
@@ -281,7 +281,6 @@ TEST_F(EditorTest, repaintsNothingWhileIdleAndOnlyTheMeterWhenOnlyItMoves)
     EXPECT_EQ(changedPixels(meterOnly, whole, 0, 260, 900, 560), 0);
     EXPECT_TRUE(take().empty());
 }
-
 
 } // namespace
 } // namespace edtest

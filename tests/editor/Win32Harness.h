@@ -15,21 +15,12 @@
 
 namespace edtest {
 
-inline MiniEditor* asEditor(Steinberg::IPlugView* view)
-{
-    return static_cast<MiniEditor*>(view);
-}
+inline MiniEditor* asEditor(Steinberg::IPlugView* view) { return static_cast<MiniEditor*>(view); }
 
-inline HWND windowOf(const MiniEditor* editor)
-{
-    return reinterpret_cast<HWND>(editor->platformWindow());
-}
+inline HWND windowOf(const MiniEditor* editor) { return reinterpret_cast<HWND>(editor->platformWindow()); }
 
 // Messages as the window system delivers them to the editor window.
-inline LPARAM at(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
+inline LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 inline void press(HWND w, int x, int y) { SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y)); }
 inline void release(HWND w, int x, int y) { SendMessageW(w, WM_LBUTTONUP, 0, at(x, y)); }
 inline void doubleClick(HWND w, int x, int y) { SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at(x, y)); }

@@ -10,7 +10,11 @@ using EditorMessages = EditorTest;
 
 TEST_F(EditorMessages, dragHoldsTheMouseAndReadsShift)
 {
-    struct Case { bool shift; double sent; } cases[] = {{false, 0.46}, {true, 0.405}};
+    struct Case
+    {
+        bool shift;
+        double sent;
+    } cases[] = {{false, 0.46}, {true, 0.405}};
     for (const Case& c : cases)
     {
         set(Depth, 0.4);
@@ -18,7 +22,8 @@ TEST_F(EditorMessages, dragHoldsTheMouseAndReadsShift)
         EXPECT_EQ(GetCapture(), window);
         moveTo(window, 300, 240, c.shift);
         release(window, 300, 240);
-        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, c.sent), end(Depth)})) << "Shift " << c.shift;
+        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, c.sent), end(Depth)}))
+            << "Shift " << c.shift;
         EXPECT_EQ(GetCapture(), nullptr);
     }
 }
@@ -34,7 +39,11 @@ TEST_F(EditorMessages, capturedPositionsAboveTheWindowAreNegative)
 
 TEST_F(EditorMessages, wheelTakesScreenPositionsAndNotches)
 {
-    struct Case { int delta; double sent; } cases[] = {{120, 0.645}, {-120, 0.595}, {60, 0.6325}};
+    struct Case
+    {
+        int delta;
+        double sent;
+    } cases[] = {{120, 0.645}, {-120, 0.595}, {60, 0.6325}};
     for (const Case& c : cases)
     {
         set(Rate, 0.62);

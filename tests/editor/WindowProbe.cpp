@@ -18,8 +18,8 @@ HWND createHostWindow(int left, int top)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = hostClass;
     RegisterClassW(&wc); // once per process; later calls fail harmlessly
-    return CreateWindowExW(0, hostClass, L"Kalmoro test host", WS_POPUP | WS_VISIBLE, left, top, 960, 640,
-                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, hostClass, L"Kalmoro test host", WS_POPUP | WS_VISIBLE, left, top, 960, 640, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND hostWindow(int index)
@@ -71,10 +71,7 @@ void runTimers()
     }
 }
 
-Pixels windowPixels(HWND window)
-{
-    return shot::capture(window);
-}
+Pixels windowPixels(HWND window) { return shot::capture(window); }
 
 std::string savePng(const Pixels& pixels, const std::string& name)
 {
@@ -92,6 +89,5 @@ Footprint footprint()
     f.editorClassRegistered = GetClassInfoW(GetModuleHandleW(nullptr), editorClass, &wc) != 0;
     return f;
 }
-
 
 } // namespace probe

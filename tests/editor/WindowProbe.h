@@ -40,17 +40,16 @@ struct Footprint
     bool editorClassRegistered = false;
     bool operator==(const Footprint& o) const
     {
-        return editorWindows == o.editorWindows && gdiObjects == o.gdiObjects &&
-               userObjects == o.userObjects && editorClassRegistered == o.editorClassRegistered;
+        return editorWindows == o.editorWindows && gdiObjects == o.gdiObjects && userObjects == o.userObjects &&
+               editorClassRegistered == o.editorClassRegistered;
     }
 };
 Footprint footprint();
 
 inline std::ostream& operator<<(std::ostream& os, const Footprint& f)
 {
-    return os << "{editor windows " << f.editorWindows << ", GDI objects " << f.gdiObjects
-              << ", USER objects " << f.userObjects << ", class " << (f.editorClassRegistered ? "registered" : "gone")
-              << "}";
+    return os << "{editor windows " << f.editorWindows << ", GDI objects " << f.gdiObjects << ", USER objects "
+              << f.userObjects << ", class " << (f.editorClassRegistered ? "registered" : "gone") << "}";
 }
 
 } // namespace probe

@@ -19,10 +19,10 @@
 namespace edtest {
 namespace {
 
+using Steinberg::kPlatformTypeX11EmbedWindowID;
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
 using Steinberg::kResultTrue;
-using Steinberg::kPlatformTypeX11EmbedWindowID;
 
 constexpr int hostLeft = 30, hostTop = 40; // the first host window's place on the screen
 constexpr int tick = 100;                  // the editor's repaint period, ms
@@ -84,7 +84,10 @@ protected:
         host.destroyWindow(parent);
     }
 
-    Footprint footprint() { return {host.children(parent).size(), host.eventHandlers(), host.timers(), openDescriptors()}; }
+    Footprint footprint()
+    {
+        return {host.children(parent).size(), host.eventHandlers(), host.timers(), openDescriptors()};
+    }
 
     MiniEditor* createEditor()
     {
@@ -137,7 +140,8 @@ TEST_F(X11Editor, everyViewCallOfAHostileHostGetsAResult)
 {
     const xcb_window_t missing = xcb_generate_id(host.connection()); // no window has this ID
     MiniEditor* editor = createEditor();
-    for (const HostileCall& c : hostileCalls({asParent(parent), asParent(missing), kPlatformTypeX11EmbedWindowID, "HWND"}))
+    for (const HostileCall& c :
+         hostileCalls({asParent(parent), asParent(missing), kPlatformTypeX11EmbedWindowID, "HWND"}))
     {
         EXPECT_EQ(c.call(*editor), c.expected) << c.what;
         EXPECT_EQ(editor->platformWindow(), 0u) << c.what;
@@ -152,7 +156,11 @@ TEST_F(X11Editor, everyViewCallOfAHostileHostGetsAResult)
 
 TEST_F(X11Editor, withoutARunLoopTheViewStaysUnattached)
 {
-    struct Case { const char* what; void (*setUp)(x11host::Host&, Steinberg::IPlugView&); } cases[] = {
+    struct Case
+    {
+        const char* what;
+        void (*setUp)(x11host::Host&, Steinberg::IPlugView&);
+    } cases[] = {
         {"no frame", [](x11host::Host&, Steinberg::IPlugView& v) { v.setFrame(nullptr); }},
         {"a frame without a run loop", [](x11host::Host& h, Steinberg::IPlugView&) { h.offerRunLoop = false; }},
         {"a run loop that refuses", [](x11host::Host& h, Steinberg::IPlugView&) { h.refuseRegistrations = true; }},
@@ -197,7 +205,14 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
         std::vector<Event> edits;
     } cases[] = {
         {"drag up 10 px",
-         [&] { controller->setParamNormalized(Depth, 0.4); pressAt(300, 250); settle(); moveTo(300, 240); settle(); releaseButton(); },
+         [&] {
+             controller->setParamNormalized(Depth, 0.4);
+             pressAt(300, 250);
+             settle();
+             moveTo(300, 240);
+             settle();
+             releaseButton();
+         },
          {begin(Depth), perform(Depth, 0.46), end(Depth)}},
         {"fine drag with Shift",
          [&] {
@@ -212,13 +227,30 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
          },
          {begin(Depth), perform(Depth, 0.405), end(Depth)}},
         {"drag held above the window",
-         [&] { controller->setParamNormalized(Depth, 0.4); pressAt(300, 250); settle(); moveTo(300, -20); settle(); releaseButton(); },
+         [&] {
+             controller->setParamNormalized(Depth, 0.4);
+             pressAt(300, 250);
+             settle();
+             moveTo(300, -20);
+             settle();
+             releaseButton();
+         },
          {begin(Depth), perform(Depth, 1), end(Depth)}},
         {"wheel away",
-         [&] { controller->setParamNormalized(Rate, 0.62); moveTo(90, 280); host.button(4, true); host.button(4, false); },
+         [&] {
+             controller->setParamNormalized(Rate, 0.62);
+             moveTo(90, 280);
+             host.button(4, true);
+             host.button(4, false);
+         },
          bracket(Rate, 0.645)},
         {"wheel towards",
-         [&] { controller->setParamNormalized(Rate, 0.62); moveTo(90, 280); host.button(5, true); host.button(5, false); },
+         [&] {
+             controller->setParamNormalized(Rate, 0.62);
+             moveTo(90, 280);
+             host.button(5, true);
+             host.button(5, false);
+         },
          bracket(Rate, 0.595)},
         {"double click resets",
          [&] {
@@ -229,9 +261,26 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
              releaseButton();
          },
          {begin(Resonance), end(Resonance), begin(Resonance), perform(Resonance, 0.27), end(Resonance)}},
-        {"switch key", [&] { controller->setParamNormalized(Mode, 1); pressAt(100, 410); releaseButton(); }, bracket(Mode, 0)},
-        {"rocker", [&] { controller->setParamNormalized(Bypass, 0); pressAt(750, 410); releaseButton(); }, bracket(Bypass, 1)},
-        {"look selector", [&] { pressAt(780, 60); releaseButton(); }, {dirty()}},
+        {"switch key",
+         [&] {
+             controller->setParamNormalized(Mode, 1);
+             pressAt(100, 410);
+             releaseButton();
+         },
+         bracket(Mode, 0)},
+        {"rocker",
+         [&] {
+             controller->setParamNormalized(Bypass, 0);
+             pressAt(750, 410);
+             releaseButton();
+         },
+         bracket(Bypass, 1)},
+        {"look selector",
+         [&] {
+             pressAt(780, 60);
+             releaseButton();
+         },
+         {dirty()}},
     };
     for (const Case& c : cases)
     {
@@ -250,7 +299,11 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
 TEST_F(X11Editor, contentScaleBeforeAttachingSetsTheSize)
 {
     MiniEditor* editor = createEditor();
-    struct Case { float factor; int width, height; } cases[] = {
+    struct Case
+    {
+        float factor;
+        int width, height;
+    } cases[] = {
         {1.25f, 1125, 700}, {1.5f, 1350, 840}, {1.75f, 1575, 980}, {3, 2700, 1680}, {4, 3600, 2240}, {1, 900, 560},
     };
     for (const Case& c : cases)

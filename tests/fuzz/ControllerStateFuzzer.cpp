@@ -27,16 +27,19 @@ std::int32_t word(const std::uint8_t* bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    IPtr<Controller> controller = owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
+    IPtr<Controller> controller =
+        owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
     controller->appearance = earlierLook;
 
     ByteStream in(std::vector<std::uint8_t>(data, data + size));
     const tresult result = controller->setState(&in);
 
-    const bool valid = size >= 12 && word(data) == Controller::stateMagic && word(data + 4) == Controller::stateVersion &&
-                       word(data + 8) >= Original && word(data + 8) <= Silver;
+    const bool valid = size >= 12 && word(data) == Controller::stateMagic &&
+                       word(data + 4) == Controller::stateVersion && word(data + 8) >= Original &&
+                       word(data + 8) <= Silver;
     if (size < 4)
-        require(result == kResultOk && controller->appearance == earlierLook, "a stream under four bytes is nothing saved");
+        require(result == kResultOk && controller->appearance == earlierLook,
+                "a stream under four bytes is nothing saved");
     else if (!valid)
         require(result == kResultFalse && controller->appearance == earlierLook, "a refusal keeps the look");
     else

@@ -43,8 +43,19 @@ double anyDouble(FuzzedDataProvider& in)
 
 double sampleRate(FuzzedDataProvider& in)
 {
-    const double rates[] = {44100, 48000, 96000, 192000, 8000, 7999, 22050, 1, 0, -48000, 1e12,
-                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double rates[] = {44100,
+                            48000,
+                            96000,
+                            192000,
+                            8000,
+                            7999,
+                            22050,
+                            1,
+                            0,
+                            -48000,
+                            1e12,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity()};
     const std::size_t pick = in.ConsumeIntegralInRange<std::size_t>(0, std::size(rates));
     return pick < std::size(rates) ? rates[pick] : anyDouble(in);
 }
@@ -81,7 +92,8 @@ struct Host : Plugin
     {
         const int32 sizes[] = {kSample32, kSample64, 7};
         ProcessSetup setup{kRealtime, sizes[in.ConsumeIntegralInRange(0, 2)],
-                           in.ConsumeBool() ? in.ConsumeIntegralInRange<int32>(-2, maxFrames) : in.ConsumeIntegral<int32>(),
+                           in.ConsumeBool() ? in.ConsumeIntegralInRange<int32>(-2, maxFrames)
+                                            : in.ConsumeIntegral<int32>(),
                            sampleRate(in)};
         if (audio->setupProcessing(setup) == kResultOk)
             announcedMax = setup.maxSamplesPerBlock;
@@ -113,7 +125,8 @@ struct Host : Plugin
     void saveAndFollow()
     {
         ByteStream saved;
-        require(component->getState(&saved) == kResultOk && saved.bytes.size() == StateStream::sizeBytes, "a save writes the whole stream");
+        require(component->getState(&saved) == kResultOk && saved.bytes.size() == StateStream::sizeBytes,
+                "a save writes the whole stream");
         ParamValues values{};
         saved.rewind();
         require(readState(&saved, values), "a save reads back");
@@ -154,11 +167,13 @@ struct Host : Plugin
         const int queues = in.ConsumeIntegralInRange(0, maxQueues);
         for (int q = 0; q < queues; ++q)
         {
-            const ParamID id = in.ConsumeBool() ? in.ConsumeIntegralInRange<ParamID>(0, paramCount) : in.ConsumeIntegral<ParamID>();
+            const ParamID id =
+                in.ConsumeBool() ? in.ConsumeIntegralInRange<ParamID>(0, paramCount) : in.ConsumeIntegral<ParamID>();
             testhost::ValueQueue& queue = changes.extraQueue(id);
             const int points = in.ConsumeIntegralInRange(0, maxPoints);
             for (int p = 0; p < points; ++p)
-                queue.add(in.ConsumeBool() ? in.ConsumeIntegralInRange<int32>(-1, maxFrames) : in.ConsumeIntegral<int32>(),
+                queue.add(in.ConsumeBool() ? in.ConsumeIntegralInRange<int32>(-1, maxFrames)
+                                           : in.ConsumeIntegral<int32>(),
                           in.ConsumeBool() ? in.ConsumeProbability<double>() : anyDouble(in));
         }
     }
@@ -224,7 +239,8 @@ struct Host : Plugin
         require(reports.count == 1 && reports.queues[0].count == 1, "one meter point a block");
         const double meter = reports.queues[0].values[0];
         require(meter >= 0.0 && meter <= 1.0, "the meter lies in [0, 1]");
-        require(reports.queues[0].offsets[0] == (data.numSamples > 0 ? data.numSamples - 1 : 0), "the meter sits on the last sample");
+        require(reports.queues[0].offsets[0] == (data.numSamples > 0 ? data.numSamples - 1 : 0),
+                "the meter sits on the last sample");
 
         if (!finiteInput || !data.outputs || data.numOutputs == 0 || !outBus.channelBuffers64)
             return;

@@ -48,7 +48,7 @@ TEST_F(HostTest, EntryAndExitAreCounted)
     // SetUp entered once already.
     EXPECT_TRUE(module.enter());
     EXPECT_TRUE(module.exit());
-    EXPECT_TRUE(module.exit()); // back to zero: the module's exit hook runs
+    EXPECT_TRUE(module.exit());  // back to zero: the module's exit hook runs
     EXPECT_FALSE(module.exit()); // once more than entered
     EXPECT_TRUE(module.enter());
     EXPECT_TRUE(module.enter()); // balanced again for TearDown
@@ -166,7 +166,7 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
     ASSERT_EQ(controller->getParameterCount(), 12);
 
     const char* defaultTexts[paramCount] = {"0.49 Hz", "800.00 Hz", "1.20 oct", "65.00 %", "1.99 Q", "0.00 dB",
-                                            "0.00 dB", "Off",     "Triangle", "LFO",     "x1"};
+                                            "0.00 dB", "Off",       "Triangle", "LFO",     "x1"};
     for (int32 index = 0; index < 12; ++index)
     {
         ParameterInfo info{};
@@ -198,8 +198,12 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
         ParamID id;
         const char* text;
         double value;
-    } entries[] = {{Centre, "1000 Hz", 0.548455}, {Waveform, "Saw down", 1}, {Waveform, "1", 0.5},
-                   {Bypass, "On", 1},             {Range, "x10", 1},          {Rate, "inf", 0}};
+    } entries[] = {{Centre, "1000 Hz", 0.548455},
+                   {Waveform, "Saw down", 1},
+                   {Waveform, "1", 0.5},
+                   {Bypass, "On", 1},
+                   {Range, "x10", 1},
+                   {Rate, "inf", 0}};
     for (const auto& e : entries)
     {
         ParamValue v = -1;

@@ -4,8 +4,8 @@
 // the result code it names: no crash, no exception, no write past a host buffer (the sanitized
 // build and the canaries below watch for that).
 #include "host/HostFixture.h"
-#include "params/Mini.h"
 #include "hosting/PluginModule.h"
+#include "params/Mini.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
 #include "support/Text.h"
@@ -160,7 +160,8 @@ protected:
     template <typename Interface> IPtr<Interface> create(int32 classIndex)
     {
         Interface* obj = nullptr;
-        EXPECT_EQ(factory->createInstance(classId(classIndex), Interface::iid, reinterpret_cast<void**>(&obj)), kResultOk);
+        EXPECT_EQ(factory->createInstance(classId(classIndex), Interface::iid, reinterpret_cast<void**>(&obj)),
+                  kResultOk);
         return owned(obj);
     }
 

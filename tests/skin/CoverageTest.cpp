@@ -112,10 +112,10 @@ TEST(LineCoverage, ruleOnAWholeCoordinateCoversOneRow)
 TEST(LineCoverage, addsUpToTheAreaAtAnyAngle)
 {
     const Line lines[] = {
-        {20, 20, 27, 33, 0.7},    // knob tick
+        {20, 20, 27, 33, 0.7},             // knob tick
         {20, 20, 20 - 2.8, 20 + 3.9, 1.5}, // knurl line
-        {30, 30, 18, 12, 3.3},    // pointer
-        {10.25, 40.5, 45.75, 40.5, 0.5}, // brushing, between rows
+        {30, 30, 18, 12, 3.3},             // pointer
+        {10.25, 40.5, 45.75, 40.5, 0.5},   // brushing, between rows
     };
     for (const Line& l : lines)
     {

@@ -14,9 +14,13 @@ using Hardware::PixelRect;
 
 TEST(DeviceScale, sizeIsThePanelsRoundedAtEachFactor)
 {
-    struct Case { double factor; int width, height; } cases[] = {
-        {1, 900, 560}, {1.25, 1125, 700}, {1.5, 1350, 840}, {1.75, 1575, 980},
-        {2, 1800, 1120}, {3, 2700, 1680}, {4, 3600, 2240}, {1.1, 990, 616}, {1.33, 1197, 745},
+    struct Case
+    {
+        double factor;
+        int width, height;
+    } cases[] = {
+        {1, 900, 560},   {1.25, 1125, 700}, {1.5, 1350, 840}, {1.75, 1575, 980}, {2, 1800, 1120},
+        {3, 2700, 1680}, {4, 3600, 2240},   {1.1, 990, 616},  {1.33, 1197, 745},
     };
     for (const Case& c : cases)
     {
@@ -32,11 +36,14 @@ TEST(DeviceScale, sizeIsThePanelsRoundedAtEachFactor)
 
 TEST(DeviceScale, aDevicePixelBelongsToThePanelPixelItsCentreLiesIn)
 {
-    struct Case { double factor; int device, panel; } cases[] = {
-        {1, 0, 0}, {1, 899, 899}, {1, -1, -1}, {1, -20, -20},
-        {2, 0, 0}, {2, 1, 0}, {2, 2, 1}, {2, 1799, 899}, {2, -1, -1}, {2, -2, -1}, {2, -3, -2},
-        {1.5, 0, 0}, {1.5, 1, 1}, {1.5, 2, 1}, {1.5, 3, 2}, {1.5, 1349, 899},
-        {3, 2, 0}, {3, 3, 1},
+    struct Case
+    {
+        double factor;
+        int device, panel;
+    } cases[] = {
+        {1, 0, 0},   {1, 899, 899},  {1, -1, -1}, {1, -20, -20},    {2, 0, 0},   {2, 1, 0},
+        {2, 2, 1},   {2, 1799, 899}, {2, -1, -1}, {2, -2, -1},      {2, -3, -2}, {1.5, 0, 0},
+        {1.5, 1, 1}, {1.5, 2, 1},    {1.5, 3, 2}, {1.5, 1349, 899}, {3, 2, 0},   {3, 3, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DeviceScale(c.factor).toPanel(c.device), c.panel) << "device " << c.device << " at " << c.factor;
@@ -46,8 +53,15 @@ TEST(DeviceScale, aDevicePixelBelongsToThePanelPixelItsCentreLiesIn)
 // only partly covers, which a repaint would blend twice.
 TEST(DeviceScale, meterAreaIsWhatTheBezelCoversWhole)
 {
-    struct Case { double factor; PixelRect area; } cases[] = {
-        {1, {563, 388, 124, 104}}, {1.5, {844, 582, 187, 156}}, {2, {1125, 775, 250, 210}}, {1.25, {704, 485, 155, 130}},
+    struct Case
+    {
+        double factor;
+        PixelRect area;
+    } cases[] = {
+        {1, {563, 388, 124, 104}},
+        {1.5, {844, 582, 187, 156}},
+        {2, {1125, 775, 250, 210}},
+        {1.25, {704, 485, 155, 130}},
     };
     for (const Case& c : cases)
     {

@@ -41,7 +41,10 @@ protected:
 
 TEST_F(Frame, backgroundShowsWhereNothingCoversIt)
 {
-    struct Spot { int x, y; } spots[] = {{10, 300}, {885, 300}, {560, 60}, {150, 180}, {450, 500}, {700, 470}};
+    struct Spot
+    {
+        int x, y;
+    } spots[] = {{10, 300}, {885, 300}, {560, 60}, {150, 180}, {450, 500}, {700, 470}};
     for (const Spot& s : spots)
         EXPECT_EQ(picture.rgb(s.x, s.y), backgroundAt(s.x, s.y)) << "at " << s.x << ", " << s.y;
 }
@@ -113,7 +116,10 @@ TEST_P(ScaledFrame, backgroundTakesThePanelPixelEachDevicePixelLiesIn)
 {
     ASSERT_EQ(picture.width(), scale.width());
     ASSERT_EQ(picture.height(), scale.height());
-    struct Spot { int x, y; } spots[] = {{10, 300}, {885, 300}, {560, 60}, {150, 180}, {450, 500}, {700, 470}, {899, 559}};
+    struct Spot
+    {
+        int x, y;
+    } spots[] = {{10, 300}, {885, 300}, {560, 60}, {150, 180}, {450, 500}, {700, 470}, {899, 559}};
     for (const Spot& s : spots)
         for (int dy : {-1, 0, 1})
             for (int dx : {-1, 0, 1})

@@ -129,14 +129,23 @@ TEST(Panel, presetKeyLightsOnlyWithinTolerance)
 
 TEST(Panel, readoutsShowPlainValuesWithUnits)
 {
-    struct Case { const char* name; ParamValues values; std::vector<std::wstring> readouts; } cases[] = {
-        {"defaults", Mini::defaults(),
+    struct Case
+    {
+        const char* name;
+        ParamValues values;
+        std::vector<std::wstring> readouts;
+    } cases[] = {
+        {"defaults",
+         Mini::defaults(),
          {L"0.49 Hz", L"800.00 Hz", L"1.20 oct", L"65.00 %", L"1.99 Q", L"0.00 dB", L"0.00 dB"}},
         {"all 0", allAt(0), {L"0.05 Hz", L"80.00 Hz", L"0.00 oct", L"0.00 %", L"0.50 Q", L"-24.00 dB", L"-24.00 dB"}},
         {"all 1", allAt(1), {L"2.00 Hz", L"8000.00 Hz", L"3.00 oct", L"100.00 %", L"6.00 Q", L"12.00 dB", L"6.00 dB"}},
-        {"out of range", allAt(std::numeric_limits<double>::quiet_NaN()),
+        {"out of range",
+         allAt(std::numeric_limits<double>::quiet_NaN()),
          {L"0.05 Hz", L"80.00 Hz", L"0.00 oct", L"0.00 %", L"0.50 Q", L"-24.00 dB", L"-24.00 dB"}},
-        {"above 1", allAt(1.5), {L"2.00 Hz", L"8000.00 Hz", L"3.00 oct", L"100.00 %", L"6.00 Q", L"12.00 dB", L"6.00 dB"}},
+        {"above 1",
+         allAt(1.5),
+         {L"2.00 Hz", L"8000.00 Hz", L"3.00 oct", L"100.00 %", L"6.00 Q", L"12.00 dB", L"6.00 dB"}},
     };
     for (const Case& c : cases)
     {
@@ -144,7 +153,8 @@ TEST(Panel, readoutsShowPlainValuesWithUnits)
         EXPECT_EQ(readouts, c.readouts) << c.name << ": " << trace(readouts);
     }
     // The readout box and font, for the first column.
-    const Operation first = Frame(Mini::defaults()).texts([](const Operation& op) { return op.face == L"Consolas"; })[0];
+    const Operation first =
+        Frame(Mini::defaults()).texts([](const Operation& op) { return op.face == L"Consolas"; })[0];
     EXPECT_EQ(first.textBox.left, 45);
     EXPECT_EQ(first.textBox.top, 343);
     EXPECT_EQ(first.textBox.right, 139);
@@ -155,7 +165,12 @@ TEST(Panel, readoutsShowPlainValuesWithUnits)
 
 TEST(Panel, switchKeysReadPositionsAtTheirBoundaries)
 {
-    struct Case { ParamId id; double value; std::vector<std::wstring> labels; } cases[] = {
+    struct Case
+    {
+        ParamId id;
+        double value;
+        std::vector<std::wstring> labels;
+    } cases[] = {
         {Waveform, 0.24, {L"LFO", L"TRIANGLE", L"x1"}}, {Waveform, 0.25, {L"LFO", L"SAW UP", L"x1"}},
         {Waveform, 0.74, {L"LFO", L"SAW UP", L"x1"}},   {Waveform, 0.75, {L"LFO", L"SAW DOWN", L"x1"}},
         {Mode, 0.5, {L"LFO", L"TRIANGLE", L"x1"}},      {Mode, 0.49, {L"MANUAL", L"TRIANGLE", L"x1"}},
@@ -170,16 +185,23 @@ TEST(Panel, switchKeysReadPositionsAtTheirBoundaries)
 
 TEST(Panel, rockerIsOnWhileBypassIsBelowHalf)
 {
-    struct Case { double bypass; const wchar_t* word; } cases[] = {
-        {0, L"ON"}, {0.49, L"ON"}, {0.5, L"BYPASS"}, {1, L"BYPASS"}};
+    struct Case
+    {
+        double bypass;
+        const wchar_t* word;
+    } cases[] = {{0, L"ON"}, {0.49, L"ON"}, {0.5, L"BYPASS"}, {1, L"BYPASS"}};
     for (const Case& c : cases)
         EXPECT_EQ(Frame(defaultsWith(Bypass, c.bypass)).rockerWord(), c.word) << "bypass " << c.bypass;
 }
 
 TEST(Panel, needleSwingsBetweenTheEndsOfTheScale)
 {
-    struct Case { double meter; float tipX, tipY; } cases[] = {
-        {0, 586.15f, 434.34f}, {0.5, 625, 411},       {1, 663.85f, 434.34f},
+    struct Case
+    {
+        double meter;
+        float tipX, tipY;
+    } cases[] = {
+        {0, 586.15f, 434.34f},  {0.5, 625, 411},       {1, 663.85f, 434.34f},
         {-1, 586.15f, 434.34f}, {2, 663.85f, 434.34f}, {std::numeric_limits<double>::quiet_NaN(), 586.15f, 434.34f},
     };
     for (const Case& c : cases)

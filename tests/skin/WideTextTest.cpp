@@ -11,7 +11,11 @@ using Hardware::toUtf8;
 
 TEST(WideText, roundTripsOutsideAscii)
 {
-    struct Case { const wchar_t* wide; const char* utf8; } cases[] = {
+    struct Case
+    {
+        const wchar_t* wide;
+        const char* utf8;
+    } cases[] = {
         {L"0.49 Hz", "0.49 Hz"},
         {L"Malm\u00F6 \u00B7 1984", "Malm\xC3\xB6 \xC2\xB7 1984"},
         {L"\u20AC", "\xE2\x82\xAC"},
@@ -26,7 +30,7 @@ TEST(WideText, roundTripsOutsideAscii)
 
 TEST(WideText, malformedInputBecomesReplacementCharacters)
 {
-    EXPECT_EQ(fromUtf8("a\xC3", 64), L"a\uFFFD");          // cut short
+    EXPECT_EQ(fromUtf8("a\xC3", 64), L"a\uFFFD");           // cut short
     EXPECT_EQ(fromUtf8("\xC0\xAF!", 64), L"\uFFFD\uFFFD!"); // overlong
     EXPECT_EQ(fromUtf8("\xE0\x80\xAF", 64), L"\uFFFD");     // overlong, three bytes
     EXPECT_EQ(fromUtf8("\xED\xA0\x80", 64), L"\uFFFD");     // a surrogate written out

@@ -47,7 +47,10 @@ constexpr Hardware::Argb tick = 0xFF86A0A7, pointer = 0xFFF3B24D;
 
 TEST(Knob, pointerSweeps270DegreesFromLowerLeft)
 {
-    struct Case { double value, angle; } cases[] = {{0, -135}, {0.5, 0}, {1, 135}, {0.25, -67.5}, {1.2, 189}};
+    struct Case
+    {
+        double value, angle;
+    } cases[] = {{0, -135}, {0.5, 0}, {1, 135}, {0.25, -67.5}, {1.2, 189}};
     for (const Case& c : cases)
     {
         RecordingCanvas canvas;
@@ -90,8 +93,11 @@ TEST(Knob, longTicksMarkTheEndsQuartersAndTop)
 
 TEST(Knob, vintageKnobsAreBrassAndOtherLooksSteel)
 {
-    struct Case { int appearance; Hardware::Argb body; } cases[] = {
-        {0, 0xFF556367}, {1, 0xFF696350}, {2, 0xFF556367}, {7, 0xFF556367}};
+    struct Case
+    {
+        int appearance;
+        Hardware::Argb body;
+    } cases[] = {{0, 0xFF556367}, {1, 0xFF696350}, {2, 0xFF556367}, {7, 0xFF556367}};
     for (const Case& c : cases)
     {
         RecordingCanvas canvas;
@@ -109,7 +115,11 @@ TEST(Fader, handleLineMeetsTheLongScaleRows)
 {
     constexpr float top = 240;
     const Hardware::Argb accent = 0xFF1F647D;
-    struct Case { double value; float handleY; } cases[] = {{1, top}, {0.5, top + 43}, {0, top + 86}, {1.1, top - 8.6f}};
+    struct Case
+    {
+        double value;
+        float handleY;
+    } cases[] = {{1, top}, {0.5, top + 43}, {0, top + 86}, {1.1, top - 8.6f}};
     for (const Case& c : cases)
     {
         RecordingCanvas canvas;
@@ -130,7 +140,12 @@ TEST(Fader, handleLineMeetsTheLongScaleRows)
 
 TEST(Key, litKeysHaveWellLampAndWarmCaption)
 {
-    struct Case { int appearance; bool lit; Hardware::Argb caption; } cases[] = {
+    struct Case
+    {
+        int appearance;
+        bool lit;
+        Hardware::Argb caption;
+    } cases[] = {
         {0, false, 0xFFDBE2DE}, {1, false, 0xFF27302B}, {2, false, 0xFF27302B},
         {0, true, 0xFFF1DCA7},  {1, true, 0xFFF1DCA7},  {2, true, 0xFFF1DCA7},
     };
@@ -163,10 +178,18 @@ TEST(Key, litKeysHaveWellLampAndWarmCaption)
 
 TEST(Rocker, showsProcessingOrBypassed)
 {
-    struct Case { bool on; int appearance; const wchar_t* word; Hardware::Argb lampTop; int glowDiscs; bool glint; } cases[] = {
-        {true, 0, L"ON", 0xFFB9FFA1, 6, true},        {true, 1, L"ON", 0xFFFFDF79, 6, true},
-        {true, 2, L"ON", 0xFFB9FFA1, 6, true},        {false, 0, L"BYPASS", 0xFF4C4524, 0, false},
-        {false, 1, L"BYPASS", 0xFF4C4524, 0, false},  {false, 2, L"BYPASS", 0xFF4C4524, 0, false},
+    struct Case
+    {
+        bool on;
+        int appearance;
+        const wchar_t* word;
+        Hardware::Argb lampTop;
+        int glowDiscs;
+        bool glint;
+    } cases[] = {
+        {true, 0, L"ON", 0xFFB9FFA1, 6, true},       {true, 1, L"ON", 0xFFFFDF79, 6, true},
+        {true, 2, L"ON", 0xFFB9FFA1, 6, true},       {false, 0, L"BYPASS", 0xFF4C4524, 0, false},
+        {false, 1, L"BYPASS", 0xFF4C4524, 0, false}, {false, 2, L"BYPASS", 0xFF4C4524, 0, false},
     };
     for (const Case& c : cases)
     {

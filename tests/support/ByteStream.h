@@ -23,7 +23,8 @@ public:
 
     Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
     {
-        const std::size_t n = std::min<std::size_t>(numBytes < 0 ? 0 : numBytes, bytes.size() - std::min(cursor, bytes.size()));
+        const std::size_t n =
+            std::min<std::size_t>(numBytes < 0 ? 0 : numBytes, bytes.size() - std::min(cursor, bytes.size()));
         if (n)
             std::memcpy(buffer, bytes.data() + cursor, n);
         cursor += n;
@@ -31,7 +32,8 @@ public:
             *numBytesRead = static_cast<Steinberg::int32>(n);
         return n == static_cast<std::size_t>(numBytes) ? Steinberg::kResultOk : Steinberg::kResultFalse;
     }
-    Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
+    Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes,
+                                        Steinberg::int32* numBytesWritten) override
     {
         const std::size_t room = writeLimit > cursor ? writeLimit - cursor : 0;
         const std::size_t n = std::min<std::size_t>(numBytes < 0 ? 0 : numBytes, room);
@@ -46,8 +48,9 @@ public:
     }
     Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
     {
-        const Steinberg::int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? static_cast<Steinberg::int64>(cursor)
-                                                                                   : static_cast<Steinberg::int64>(bytes.size());
+        const Steinberg::int64 base = mode == kIBSeekSet   ? 0
+                                      : mode == kIBSeekCur ? static_cast<Steinberg::int64>(cursor)
+                                                           : static_cast<Steinberg::int64>(bytes.size());
         if (base + pos < 0)
             return Steinberg::kInvalidArgument;
         cursor = static_cast<std::size_t>(base + pos);
@@ -73,7 +76,8 @@ public:
 };
 
 // The stream a processor would write for `values` (little-endian, as on every platform we build).
-inline std::vector<std::uint8_t> stateBytes(const double (&values)[11], std::int32_t magic = 0x4B414C31, std::int32_t version = 1)
+inline std::vector<std::uint8_t> stateBytes(const double (&values)[11], std::int32_t magic = 0x4B414C31,
+                                            std::int32_t version = 1)
 {
     std::vector<std::uint8_t> b(8 + 88);
     std::memcpy(b.data(), &magic, 4);

@@ -46,7 +46,8 @@ public:
         FILETIME created, exited, kernel, user;
         GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
         const auto seconds = [](const FILETIME& f) {
-            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) * 1e-7;
+            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) *
+                   1e-7;
         };
         return seconds(kernel) + seconds(user);
     }

@@ -17,7 +17,7 @@ using namespace Steinberg;
 namespace {
 
 constexpr Vst::ParamID controlMeter = 100;
-constexpr double lfoHz = 0.49;     // the default rate
+constexpr double lfoHz = 0.49;        // the default rate
 constexpr double blockSeconds = 0.01; // a meter report per 10 ms block
 constexpr double twoPi = 6.283185307179586;
 
@@ -73,7 +73,6 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3)
         return fail("usage: kalmoro-editor-idle <Kalmoro.vst3> [seconds]");
     const int seconds = argc == 3 ? std::atoi(argv[2]) : 10;
-    return withHostedController("kalmoro-editor-idle", argv[1], [&](Vst::IEditController* controller) {
-        return measure(controller, seconds);
-    });
+    return withHostedController("kalmoro-editor-idle", argv[1],
+                                [&](Vst::IEditController* controller) { return measure(controller, seconds); });
 }

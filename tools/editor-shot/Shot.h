@@ -2,8 +2,8 @@
 // file names, how a failure is told, and the look the controller would save.
 #pragma once
 
-#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <cstdint>
 #include <cstdio>

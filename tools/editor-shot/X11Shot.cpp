@@ -3,9 +3,9 @@
 // embedded in an X11 window of the host's own - chooses each look on the panel's selector with
 // the mouse and photographs the editor's window.
 // Usage: editor-shot <Kalmoro.vst3 bundle or library> <output folder>
-#include "hosting/X11Host.h"
 #include "Shot.h"
 #include "hosting/HostedController.h"
+#include "hosting/X11Host.h"
 #include "skin/Layout.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -79,9 +79,8 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
 
-    const int result = withHostedController("editor-shot", argv[1], [&](Vst::IEditController* controller) {
-        return photograph(controller, outFolder);
-    });
+    const int result = withHostedController(
+        "editor-shot", argv[1], [&](Vst::IEditController* controller) { return photograph(controller, outFolder); });
     x11host::releaseLibraryCaches();
     return result;
 }

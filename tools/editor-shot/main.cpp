@@ -4,9 +4,9 @@
 // With --scale S the host gives the attached editor the content scale S (a HiDPI screen) and
 // makes its window the size the editor then asks for: editor-<look>-<S>x.png.
 // Usage: editor-shot [--scale S] <Kalmoro.vst3 bundle or library> <output folder>
-#include "hosting/WindowShot.h"
 #include "Shot.h"
 #include "hosting/HostedController.h"
+#include "hosting/WindowShot.h"
 #include "skin/Layout.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -95,8 +95,8 @@ int photograph(Vst::IEditController* controller, const std::filesystem::path& ou
     wc.lpszClassName = hostClass;
     RegisterClassW(&wc);
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    HWND host = CreateWindowExW(0, hostClass, L"editor-shot", style, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                                nullptr);
+    HWND host =
+        CreateWindowExW(0, hostClass, L"editor-shot", style, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
     if (host)
         fitHostWindow(host, style, size);
     if (!host || view->attached(host, kPlatformTypeHWND) != kResultTrue)

@@ -147,8 +147,8 @@ int run(fs::path bundle, const std::vector<Snapshot>& snapshots)
         const bool isProcessor = std::strcmp(c.category, kVstAudioEffectClass) == 0 && moduleVersion.empty();
         if (isProcessor)
             moduleVersion = c.version; // the module is as new as the effect it carries
-        classes.push_back(classInfo(c, info, isProcessor ? fileSnapshots(bundle, classIdText(c.cid), snapshots)
-                                                         : Json::array()));
+        classes.push_back(
+            classInfo(c, info, isProcessor ? fileSnapshots(bundle, classIdText(c.cid), snapshots) : Json::array()));
     }
     factory = nullptr;
     module.exit();

@@ -5,8 +5,8 @@
 //   kalmoro-presets BUNDLE FOLDER
 // The files are named after the titles ("01  SWEEP" becomes "01 SWEEP.vstpreset").
 #include "editor/Presets.h"
-#include "module/StateStream.h"
 #include "hosting/HostedEffect.h"
+#include "module/StateStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

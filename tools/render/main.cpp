@@ -1,10 +1,10 @@
 // kalmoro-render: runs audio through the Kalmoro plug-in offline, loading the bundle by path
 // and driving it through its factory exactly as a host does.
+#include "hosting/HostedEffect.h"
+#include "hosting/PluginModule.h"
 #include "render/AudioFiles.h"
 #include "render/DemoSignal.h"
-#include "hosting/HostedEffect.h"
 #include "render/PendingFile.h"
-#include "hosting/PluginModule.h"
 
 #include <chrono>
 #include <cstdio>
@@ -274,7 +274,8 @@ int main(int argc, char** argv)
         const Summary s = run(options);
         const double audioSeconds = static_cast<double>(s.frames) / s.sampleRateHz;
         std::printf("%s: %lld frames, %.2f s of audio rendered in %.3f s, %.0fx real time\n", options.output.c_str(),
-                    s.frames, audioSeconds, s.renderSeconds, s.renderSeconds > 0 ? audioSeconds / s.renderSeconds : 0.0);
+                    s.frames, audioSeconds, s.renderSeconds,
+                    s.renderSeconds > 0 ? audioSeconds / s.renderSeconds : 0.0);
         return 0;
     }
     catch (const std::exception& e)

@@ -76,7 +76,8 @@ int main(int argc, char** argv)
             return 1;
         }
     std::printf("bit identity: production matches the plain transcription (both settings, 32 and 64 bit)\n");
-    std::printf("timing: medians of %d rounds of %d frames each\n", rounds, sidebyside::StereoSignal::shared().frames());
+    std::printf("timing: medians of %d rounds of %d frames each\n", rounds,
+                sidebyside::StereoSignal::shared().frames());
 
     std::vector<sidebyside::Figures> rows;
     for (Setting setting : {Setting::Default, Setting::Manual})

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-bool InitModule();   // the plug-in's hooks
+bool InitModule(); // the plug-in's hooks
 bool DeinitModule();
 
 HINSTANCE ghInst = nullptr;
@@ -13,22 +13,22 @@ void* moduleHandle = nullptr;
 wchar_t gPath[MAX_PATH] = {0};
 int moduleCounter = 0;
 
-extern "C" {
-
-SMTG_EXPORT_SYMBOL bool InitDll()
+extern "C"
 {
-    if (++moduleCounter == 1)
-        return InitModule();
-    return true;
-}
+    SMTG_EXPORT_SYMBOL bool InitDll()
+    {
+        if (++moduleCounter == 1)
+            return InitModule();
+        return true;
+    }
 
-SMTG_EXPORT_SYMBOL bool ExitDll()
-{
-    --moduleCounter;
-    if (moduleCounter == 0)
-        return DeinitModule();
-    return moduleCounter > 0;
-}
+    SMTG_EXPORT_SYMBOL bool ExitDll()
+    {
+        --moduleCounter;
+        if (moduleCounter == 0)
+            return DeinitModule();
+        return moduleCounter > 0;
+    }
 
 } // extern "C"
 

@@ -2,32 +2,32 @@
 // Written for this project from pluginterfaces (see sdk/README.md).
 #include "pluginterfaces/base/fplatform.h"
 
-bool InitModule();   // the plug-in's hooks
+bool InitModule(); // the plug-in's hooks
 bool DeinitModule();
 
 void* moduleHandle = nullptr;
 static int moduleCounter = 0;
 
-extern "C" {
-
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
+extern "C"
 {
-    if (++moduleCounter == 1)
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
     {
-        moduleHandle = sharedLibraryHandle;
-        return InitModule();
+        if (++moduleCounter == 1)
+        {
+            moduleHandle = sharedLibraryHandle;
+            return InitModule();
+        }
+        return true;
     }
-    return true;
-}
 
-SMTG_EXPORT_SYMBOL bool ModuleExit()
-{
-    if (--moduleCounter == 0)
+    SMTG_EXPORT_SYMBOL bool ModuleExit()
     {
-        moduleHandle = nullptr;
-        return DeinitModule();
+        if (--moduleCounter == 0)
+        {
+            moduleHandle = nullptr;
+            return DeinitModule();
+        }
+        return moduleCounter > 0;
     }
-    return moduleCounter > 0;
-}
 
 } // extern "C"
