@@ -2,8 +2,9 @@
 #   make test   build both presets and run every test: native, sanitized, and the Windows build under wine
 #   make demo   build and run the main job on built-in material; results land in out/demo/, the
 #               installers in out/dist/
-# make test also runs the concurrency test under ThreadSanitizer and replays and briefly runs each
-# fuzz target; `make fuzz FUZZ_SECONDS=n` runs every fuzz target for n seconds.
+# make test also checks formatting and lint (tools/lint.sh), runs the concurrency test under
+# ThreadSanitizer and replays and briefly runs each fuzz target; `make fuzz FUZZ_SECONDS=n` runs
+# every fuzz target for n seconds; `make lint` checks formatting and lint alone.
 # CMAKE_ARGS passes extra cache settings to every configure (CI adds -DKALMORO_WERROR=ON).
 
 CMAKE_ARGS ?=
@@ -11,7 +12,7 @@ OUT ?= out/demo
 FUZZ_SECONDS ?= 600
 DIST ?= out/dist
 
-.PHONY: all deps linux windows sanitize tsan fuzzers test fuzz demo clean
+.PHONY: all deps linux windows sanitize tsan fuzzers lint test fuzz demo clean
 
 all: linux windows
 
@@ -38,7 +39,10 @@ fuzzers: deps
 	cmake --preset linux-fuzz $(CMAKE_ARGS)
 	cmake --build --preset linux-fuzz
 
-test: linux windows sanitize tsan fuzzers
+lint: linux
+	tools/lint.sh build/linux
+
+test: linux windows sanitize tsan fuzzers lint
 	ctest --preset linux
 	ctest --preset linux-sanitize
 	ctest --preset linux-tsan

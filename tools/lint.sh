@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Format and lint check of our own sources (Debian's clang-format and clang-tidy, with the
-# settings in .clang-format and .clang-tidy). Part of make test; run it by hand after a change:
-#   tools/lint.sh BUILD     BUILD is a configured linux build (its compile_commands.json)
-# clang-tidy looks at the sources the product and its tools compile; the tests are formatted only.
+# Format and lint check of our own sources, with Debian's clang-format and clang-tidy and the
+# settings in .clang-format and .clang-tidy. A stage of make test; by hand after a change:
+#   tools/lint.sh BUILD     BUILD: a configured linux build (it has compile_commands.json)
+# clang-format checks every C++ file in the repository; clang-tidy every file of ours that BUILD
+# compiles, except the tests and benchmarks (formatted only: they are mostly GoogleTest macros).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -12,9 +13,10 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "lint: ${#sources[@]} files formatted as .clang-format says"
 
-# The Linux build compiles neither the Windows adapters nor the tests' own sanitizer hooks.
-mapfile -t units < <(git ls-files '*.cpp' | grep -v -e '^tests/' -e '^bench/' -e 'Win32' -e 'Gdiplus' -e 'dllmain')
-folders='bench|controller|dsp|editor|hosting|module|params|sdk|skin|tests|tools'
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" -header-filter="^$root/($folders)/" \
-  "${units[@]/#/$root/}" >"$build/clang-tidy.log" 2>&1 || { grep -E 'warning:|error:' -A3 "$build/clang-tidy.log" >&2; exit 1; }
-echo "lint: clang-tidy found nothing in ${#units[@]} sources"
+ours="^$root/(controller|dsp|editor|hosting|module|params|sdk|skin|tools)/"
+if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1; then
+  grep -E -A3 'warning:|error:' "$build/clang-tidy.log" >&2 || tail -n 40 "$build/clang-tidy.log" >&2
+  echo "lint: clang-tidy found faults (all of it in $build/clang-tidy.log)" >&2
+  exit 1
+fi
+echo "lint: clang-tidy found nothing in $(grep -c '^clang-tidy' "$build/clang-tidy.log" || true) sources"
