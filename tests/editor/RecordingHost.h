@@ -4,7 +4,9 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <vector>
 
@@ -37,6 +39,13 @@ inline Event end(ParamID id) { return {Event::End, id, 0}; }
 inline Event dirty() { return {Event::Dirty, 0, 1}; }
 // A one-shot change as the host sees it.
 inline std::vector<Event> bracket(ParamID id, double v) { return {begin(id), perform(id, v), end(id)}; }
+
+// How many edits were opened and closed: each drag, however it ends, closes what it opened.
+inline std::size_t countOf(const std::vector<Event>& events, Event::Kind kind)
+{
+    return static_cast<std::size_t>(
+        std::count_if(events.begin(), events.end(), [kind](const Event& e) { return e.kind == kind; }));
+}
 
 inline std::ostream& operator<<(std::ostream& os, const Event& e)
 {

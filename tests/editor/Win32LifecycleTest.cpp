@@ -28,14 +28,9 @@ TEST_F(EditorLifecycle, attachAndRemoveManyTimes)
     }
     view->release();
     EXPECT_EQ(probe::footprint(), before);
-    int begins = 0, ends = 0;
-    for (const Event& e : take())
-    {
-        begins += e.kind == Event::Begin ? 1 : 0;
-        ends += e.kind == Event::End ? 1 : 0;
-    }
-    EXPECT_EQ(begins, 4);
-    EXPECT_EQ(ends, 4) << "every drag cut short by removed is closed";
+    const std::vector<Event> events = take();
+    EXPECT_EQ(countOf(events, Event::Begin), 4u);
+    EXPECT_EQ(countOf(events, Event::End), 4u) << "every drag cut short by removed is closed";
 }
 
 TEST_F(EditorLifecycle, hostReleasesTheViewWithoutRemovingIt)
