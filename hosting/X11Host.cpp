@@ -25,6 +25,16 @@ std::uint64_t nowMs()
 
 constexpr xcb_keysym_t shiftLeft = 0xFFE1;
 
+// Drops every registration of `handler` from `list`; the run loop's answer to an unregister call.
+template <typename List, typename Handler> tresult unregister(List& list, Handler* handler)
+{
+    const auto gone =
+        std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return entry.handler == handler; });
+    const bool found = gone != list.end();
+    list.erase(gone, list.end());
+    return found ? kResultTrue : kInvalidArgument;
+}
+
 } // namespace
 
 bool savePng(const Pixels& pixels, const std::string& path)
@@ -214,14 +224,7 @@ tresult PLUGIN_API Host::registerEventHandler(Linux::IEventHandler* handler, Lin
     return kResultTrue;
 }
 
-tresult PLUGIN_API Host::unregisterEventHandler(Linux::IEventHandler* handler)
-{
-    const auto gone =
-        std::remove_if(handlers.begin(), handlers.end(), [&](const Handler& h) { return h.handler == handler; });
-    const bool found = gone != handlers.end();
-    handlers.erase(gone, handlers.end());
-    return found ? kResultTrue : kInvalidArgument;
-}
+tresult PLUGIN_API Host::unregisterEventHandler(Linux::IEventHandler* handler) { return unregister(handlers, handler); }
 
 tresult PLUGIN_API Host::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
@@ -231,14 +234,7 @@ tresult PLUGIN_API Host::registerTimer(Linux::ITimerHandler* handler, Linux::Tim
     return kResultTrue;
 }
 
-tresult PLUGIN_API Host::unregisterTimer(Linux::ITimerHandler* handler)
-{
-    const auto gone =
-        std::remove_if(timerList.begin(), timerList.end(), [&](const Timer& t) { return t.handler == handler; });
-    const bool found = gone != timerList.end();
-    timerList.erase(gone, timerList.end());
-    return found ? kResultTrue : kInvalidArgument;
-}
+tresult PLUGIN_API Host::unregisterTimer(Linux::ITimerHandler* handler) { return unregister(timerList, handler); }
 
 tresult PLUGIN_API Host::queryInterface(const TUID iid, void** obj)
 {
