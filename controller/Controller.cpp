@@ -1,12 +1,12 @@
 #include "controller/Controller.h"
 
 #include "editor/MiniEditor.h"
-#include "module/Boundary.h"
-#include "module/StateStream.h"
 #include "params/Mini.h"
 #include "params/ValueText.h"
+#include "vst3/Boundary.h"
+#include "vst3/ControllerState.h"
+#include "vst3/ProcessorState.h"
 
-#include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
 
 #include <cstdio>
@@ -39,13 +39,13 @@ tresult PLUGIN_API Controller::initialize(FUnknown* context)
         for (ParamID id = 0; id < paramCount; ++id)
         {
             const ParamSpec& row = Mini::specs[id];
-            const int32 flags =
-                id == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass : ParameterInfo::kCanAutomate;
+            const int32 flags = id == Mini::Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
+                                                   : ParameterInfo::kCanAutomate;
             parameters.addParameter(UString128(row.name), UString128(row.unit), row.steps, row.defaultValue, flags,
                                     static_cast<int32>(id));
         }
         parameters.addParameter(UString128(Mini::meterTitle), nullptr, 0, Mini::meterDefault,
-                                ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, ControlMeter);
+                                ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, Mini::ControlMeter);
         return kResultOk;
     });
     if (registered != kResultOk)
@@ -69,26 +69,17 @@ tresult PLUGIN_API Controller::getState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    IBStreamer out(state, kLittleEndian);
-    if (!out.writeInt32(stateMagic) || !out.writeInt32(stateVersion) || !out.writeInt32(appearance))
-        return kResultFalse;
-    return kResultOk;
+    return writeControllerState(state, {appearance}) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API Controller::setState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    IBStreamer in(state, kLittleEndian);
-    int32 magic = 0;
-    if (!in.readInt32(magic))
-        return kResultOk; // shorter than four bytes: nothing was saved
-    int32 version = 0;
-    int32 look = 0;
-    if (!in.readInt32(version) || !in.readInt32(look) || magic != stateMagic || version != stateVersion ||
-        static_cast<uint32>(look) > Silver) // negative looks fail as huge unsigned values
+    ControllerSettings settings{appearance};
+    if (readControllerState(state, settings) == ControllerState::Read::Refused)
         return kResultFalse;
-    appearance = look;
+    appearance = settings.appearance;
     return kResultOk;
 }
 
@@ -169,4 +160,7 @@ tresult PLUGIN_API Controller::setParamNormalized(ParamID id, ParamValue value)
 
 tresult PLUGIN_API Controller::notify(IMessage* message) { return answerMessage(message); }
 
-bool Controller::hasText(ParamID id) { return Mini::isParam(id) || (id == ControlMeter && getParameterObject(id)); }
+bool Controller::hasText(ParamID id)
+{
+    return Mini::isParam(id) || (id == Mini::ControlMeter && getParameterObject(id));
+}

@@ -9,10 +9,6 @@ class Controller : public Steinberg::Vst::EditController
 public:
     static Steinberg::FUnknown* create(void* context);
 
-    // The controller state stream: three little-endian int32, 12 bytes.
-    static constexpr Steinberg::int32 stateMagic = 0x4B414C49; // "KALI" read big-endian
-    static constexpr Steinberg::int32 stateVersion = 1;
-
     // The panel look (an Appearance); the editor reads and writes it directly.
     Steinberg::int32 appearance = 0;
 

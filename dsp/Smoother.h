@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 namespace dsp {
 
@@ -20,17 +18,6 @@ inline double smoothingCoefficient(double timeConstantSeconds, double sampleRate
 
 inline double smoothingStep(double value, double target, double coeff) { return value + (target - value) * coeff; }
 
-// A step that leaves every bit in place is a fixed point: while the target holds still, every
-// later step leaves them too, so the caller may skip the steps. Bits, not ==, so that a step
-// turning -0 into +0 still counts as a change.
-inline bool sameBits(double a, double b)
-{
-    std::uint64_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
 struct Smoother
 {
     double value = 0.0;
@@ -39,7 +26,10 @@ struct Smoother
     void setTimeConstant(double seconds, double sampleRateHz) { coeff = smoothingCoefficient(seconds, sampleRateHz); }
     void snap(double v) { value = v; }
     double step(double target) { return value = smoothingStep(value, target, coeff); }
-    bool atRest(double target) const { return sameBits(smoothingStep(value, target, coeff), value); }
+    // A step that leaves every bit in place is a fixed point: while the target holds still,
+    // every later step leaves them too, so the caller may skip the steps. Bits, not ==, so that
+    // a step turning -0 into +0 still counts as a change.
+    bool atRest(double target) const { return Mini::sameBits(smoothingStep(value, target, coeff), value); }
 };
 
 // The continuous parameters, Rate to Output, each smoothed toward its target with one time
@@ -62,7 +52,7 @@ struct ParamSmoother
     bool atRest(const ParamValues& targets) const
     {
         for (std::size_t id = 0; id < continuousParamCount; ++id)
-            if (!sameBits(smoothingStep(values[id], targets[id], coeff), values[id]))
+            if (!Mini::sameBits(smoothingStep(values[id], targets[id], coeff), values[id]))
                 return false;
         return true;
     }

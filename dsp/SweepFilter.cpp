@@ -32,7 +32,7 @@ void SweepFilter::reset(const ParamValues& targets)
     lfo.reset();
     sweep.snap(0.0);
     bandPass.reset();
-    meterValue = targets[Centre];
+    meterValue = targets[Mini::Centre];
 }
 
 double SweepFilter::process(double m, const ParamValues& targets)
@@ -54,15 +54,15 @@ inline SweepFilter::Controls SweepFilter::controls(bool rangeOn)
 {
     const ParamValues& v = smoothed.values;
     Controls c;
-    const double baseHz = rateHz(v[Rate], [](double x) { return Mini::toPlain(Rate, x); });
+    const double baseHz = rateHz(v[Mini::Rate], [](double x) { return Mini::toPlain(Mini::Rate, x); });
     c.lfoHz = rangeOn ? rangeMultiplier * baseHz : baseHz;
-    c.centreHz = centreHz(v[Centre], [](double x) { return Mini::toPlain(Centre, x); });
-    c.depthOctaves = Mini::toPlain(Depth, v[Depth]);
-    c.q = Mini::toPlain(Resonance, v[Resonance]);
-    c.gains.input = inputGain(v[Input], [](double x) { return dbToGain(Mini::toPlain(Input, x)); });
-    c.gains.dry = 1.0 - v[Blend];
-    c.gains.wet = v[Blend] * tuning.damping(c.q);
-    c.gains.output = outputGain(v[Output], [](double x) { return dbToGain(Mini::toPlain(Output, x)); });
+    c.centreHz = centreHz(v[Mini::Centre], [](double x) { return Mini::toPlain(Mini::Centre, x); });
+    c.depthOctaves = Mini::toPlain(Mini::Depth, v[Mini::Depth]);
+    c.q = Mini::toPlain(Mini::Resonance, v[Mini::Resonance]);
+    c.gains.input = inputGain(v[Mini::Input], [](double x) { return dbToGain(Mini::toPlain(Mini::Input, x)); });
+    c.gains.dry = 1.0 - v[Mini::Blend];
+    c.gains.wet = v[Mini::Blend] * tuning.damping(c.q);
+    c.gains.output = outputGain(v[Mini::Output], [](double x) { return dbToGain(Mini::toPlain(Mini::Output, x)); });
     return c;
 }
 
@@ -85,9 +85,9 @@ inline double SweepFilter::voice(double m, const BandPass::Coefficients& a, cons
 template <bool Gliding> void SweepFilter::run(const double* in, double* out, int frames, const ParamValues& targets)
 {
     const ParamValues goals = targets; // a copy, which the smoothing's stores cannot touch
-    const auto shape = static_cast<Lfo::Shape>(Mini::position(Waveform, goals[Waveform]));
-    const bool lfoOn = Mini::isOn(goals[Mode]);
-    const bool rangeOn = Mini::isOn(goals[Range]);
+    const auto shape = static_cast<Lfo::Shape>(Mini::position(Mini::Waveform, goals[Mini::Waveform]));
+    const bool lfoOn = Mini::isOn(goals[Mini::Mode]);
+    const bool rangeOn = Mini::isOn(goals[Mini::Range]);
 
     constexpr int stretchFrames = 64;
     BandPass::Coefficients ahead[stretchFrames];
@@ -133,6 +133,6 @@ template <bool Gliding> void SweepFilter::run(const double* in, double* out, int
     bandPass = filter;
 }
 
-void SweepFilter::updateMeter() { meterValue = Mini::toNormalized(Centre, cutoffHz); }
+void SweepFilter::updateMeter() { meterValue = Mini::toNormalized(Mini::Centre, cutoffHz); }
 
 } // namespace dsp

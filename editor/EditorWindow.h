@@ -15,8 +15,9 @@ struct MiniEditor::Window
 {
     // The window in `parent`, or null with nothing left behind. `frame` is the host's, may be null.
     static std::unique_ptr<Window> open(MiniEditor& view, void* parent, Steinberg::IPlugFrame* frame);
-    // After every removal, with or without a window.
-    static void afterClose();
+    // Unregisters the window class open() registered (Win32; X11 has none). After every
+    // removal, with or without a window: the last editor's removal takes the class away.
+    static void unregisterClass();
 
     virtual ~Window() = default;
     virtual std::uintptr_t id() const = 0;

@@ -42,7 +42,7 @@ tresult PLUGIN_API MiniEditor::removed()
         input.endDrag(); // the host never sees a beginEdit without its endEdit
         window.reset();
     }
-    Window::afterClose();
+    Window::unregisterClass();
     return EditorView::removed();
 }
 
@@ -82,7 +82,7 @@ PanelFrame MiniEditor::currentFrame() const
     PanelFrame frame;
     for (int id = 0; id < paramCount; ++id)
         frame.values[id] = controller->getParamNormalized(static_cast<Vst::ParamID>(id));
-    frame.meter = controller->getParamNormalized(ControlMeter);
+    frame.meter = controller->getParamNormalized(Mini::ControlMeter);
     frame.look = appearance;
     return frame;
 }

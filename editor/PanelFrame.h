@@ -11,7 +11,7 @@ struct PanelFrame
 {
     ParamValues values{}; // normalized, IDs 0..10
     double meter = 0;     // the control meter, ID 100
-    int look = Original;
+    int look = Mini::Original;
 };
 
 enum class Repaint
@@ -23,8 +23,6 @@ enum class Repaint
 
 // The device pixels a repaint changes at `scale`: the whole panel, the meter's area, or none (empty).
 Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale);
-// The smallest rectangle holding both; an empty one adds nothing.
-Hardware::PixelRect unite(const Hardware::PixelRect& a, const Hardware::PixelRect& b);
 
 class FrameTracker
 {

@@ -4,8 +4,6 @@
 #include "editor/Presets.h"
 #include "skin/Geometry.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr double dragPerPixel = 0.006;
@@ -69,7 +67,7 @@ void PanelInput::move(int deviceY, bool fine)
     // Always from the controller's current, cleaned value: past an end the value stays there,
     // and the first movement back leaves it at once.
     const double v = host.value(id);
-    const double perPixel = fine ? fineDragPerPixel : host.look() == Silver ? faderDragPerPixel : dragPerPixel;
+    const double perPixel = fine ? fineDragPerPixel : host.look() == Mini::Silver ? faderDragPerPixel : dragPerPixel;
     send(id, v + (dragLastY - y) * perPixel); // up raises
     dragLastY = y;
 }
@@ -127,16 +125,15 @@ void PanelInput::recallPreset(int preset)
 
 void PanelInput::toggleBypass()
 {
-    const bool processing = host.value(Bypass) < Mini::switchThreshold;
-    sendOnce(Bypass, processing ? 1.0 : 0.0);
+    const bool processing = !Mini::isOn(host.value(Mini::Bypass));
+    sendOnce(Mini::Bypass, processing ? 1.0 : 0.0);
 }
 
 void PanelInput::stepSwitch(ParamID id)
 {
     const int last = Mini::specs[id].steps; // positions 0 .. last
-    const double v = Mini::clamp01(host.value(id));
-    const int position = static_cast<int>(std::round(v * last));
-    sendOnce(id, static_cast<double>((position + 1) % (last + 1)) / last);
+    const int next = (Mini::position(id, host.value(id)) + 1) % (last + 1);
+    sendOnce(id, static_cast<double>(next) / last);
 }
 
 void PanelInput::send(ParamID id, double value)

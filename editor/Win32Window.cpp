@@ -199,7 +199,7 @@ void Win32Window::paint()
         const Repaint drawn = render(*canvas);
         canvas->flush();
         const RECT& asked = ps.rcPaint;
-        const Hardware::PixelRect area = unite(
+        const Hardware::PixelRect area = Hardware::unite(
             {asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}, changedArea(drawn, scale()));
         BitBlt(dc, area.x, area.y, area.width, area.height, frameDc, area.x, area.y, SRCCOPY);
     }
@@ -222,13 +222,13 @@ std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, v
     if (!window->create(static_cast<HWND>(parent)))
     {
         // A class left registered would outlive an unloaded module with a dangling procedure.
-        afterClose();
+        unregisterClass();
         return nullptr;
     }
     return window;
 }
 
-void MiniEditor::Window::afterClose()
+void MiniEditor::Window::unregisterClass()
 {
     // Refused while another editor's window of the class exists; the last one takes it away.
     UnregisterClassW(className, ghInst);

@@ -65,8 +65,6 @@ private:
     X11Window* window;
 };
 
-bool isEmpty(const Hardware::PixelRect& r) { return r.width <= 0 || r.height <= 0; }
-
 // The frame's pixels go to the window as they are: this needs a little-endian TrueColor screen of
 // depth 24 with 32 bits per pixel and the usual channel masks, as X servers on PCs have.
 bool takesFramePixels(const xcb_setup_t* setup, const xcb_screen_t* screen)
@@ -295,7 +293,7 @@ void X11Window::service(bool tick)
         std::free(event);
     }
     const bool due = tick && onTimer() != Repaint::None;
-    if (due || repaintPending || !isEmpty(exposed))
+    if (due || repaintPending || !Hardware::isEmpty(exposed))
         show();
 }
 
@@ -307,7 +305,7 @@ void X11Window::handle(const xcb_generic_event_t& event)
     case XCB_EXPOSE:
     {
         const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
-        exposed = unite(exposed, {e.x, e.y, e.width, e.height});
+        exposed = Hardware::unite(exposed, {e.x, e.y, e.width, e.height});
         break;
     }
     case XCB_BUTTON_PRESS:
@@ -358,7 +356,7 @@ void X11Window::show()
         return;
     const Repaint drawn = render(*canvas);
     cairo_surface_flush(frame);
-    copy(unite(exposed, changedArea(drawn, scale())));
+    copy(Hardware::unite(exposed, changedArea(drawn, scale())));
     exposed = {};
     repaintPending = false;
     xcb_flush(connection);
@@ -372,7 +370,7 @@ void X11Window::copy(Hardware::PixelRect area)
     area.y = std::max(area.y, 0);
     area.width = right - area.x;
     area.height = bottom - area.y;
-    if (isEmpty(area))
+    if (Hardware::isEmpty(area))
         return;
     const std::uint8_t* pixels = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
@@ -408,4 +406,4 @@ std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, v
     return window;
 }
 
-void MiniEditor::Window::afterClose() {}
+void MiniEditor::Window::unregisterClass() {} // X11 windows have no class to register

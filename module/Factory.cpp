@@ -1,8 +1,8 @@
 // The class factory: what the module tells a host about itself and its two classes.
 #include "controller/Controller.h"
-#include "dsp/Processor.h"
-#include "module/Boundary.h"
 #include "params/ClassIds.h"
+#include "processor/Processor.h"
+#include "vst3/Boundary.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"

@@ -6,22 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-enum ParamId : std::uint32_t
-{
-    Rate = 0,
-    Centre = 1,
-    Depth = 2,
-    Blend = 3,
-    Resonance = 4,
-    Input = 5,
-    Output = 6,
-    Bypass = 7,
-    Waveform = 8,
-    Mode = 9,
-    Range = 10,
-    ControlMeter = 100, // read-only; not a row of Mini::specs and outside every array
-};
+#include <cstring>
 
 // How a normalized value c in [0, 1] maps to the plain value.
 struct Curve
@@ -57,14 +42,32 @@ constexpr int continuousParamCount = 7; // IDs 0..6, the panel's columns
 // Eleven normalized values indexed by ParamId 0..10.
 using ParamValues = std::array<double, paramCount>;
 
+namespace Mini {
+
+enum ParamId : std::uint32_t
+{
+    Rate = 0,
+    Centre = 1,
+    Depth = 2,
+    Blend = 3,
+    Resonance = 4,
+    Input = 5,
+    Output = 6,
+    Bypass = 7,
+    Waveform = 8,
+    Mode = 9,
+    Range = 10,
+    ControlMeter = 100, // read-only; not a row of specs and outside every array
+};
+
 enum Appearance : std::int32_t
 {
     Original = 0,
     Vintage = 1,
     Silver = 2,
 };
-
-namespace Mini {
+constexpr int appearanceCount = 3;
+constexpr bool isAppearance(std::int32_t look) { return look >= Original && look < appearanceCount; }
 
 constexpr Curve linear{Curve::Linear};
 constexpr Curve stepped{Curve::Stepped};
@@ -84,8 +87,27 @@ constexpr std::array<ParamSpec, paramCount> specs{{
     {"Range", "", 0.0, 1.0, 0.0, 1, stepped, {"x1", "x10"}},
 }};
 
+// ln x for x >= 1 at compile time, worked out in long double so that it rounds to the nearest
+// double: halvings bring x below 4/3, where ln x = 2 atanh z = 2 (z + z^3/3 + z^5/5 + ...) with
+// z = (x - 1) / (x + 1) < 1/7, and ln 2 = 2 atanh(1/3).
+constexpr long double atanhSeries(long double z)
+{
+    long double sum = 0, power = z;
+    for (int k = 1; k < 80; k += 2, power *= z * z)
+        sum += power / k;
+    return sum;
+}
+constexpr double lnAtLeastOne(double x)
+{
+    int halvings = 0;
+    long double rest = x;
+    for (; rest > 4.0L / 3.0L; rest /= 2)
+        ++halvings;
+    return static_cast<double>(2 * (halvings * atanhSeries(1.0L / 3.0L) + atanhSeries((rest - 1) / (rest + 1))));
+}
+
 // A row's fields agree: a stepped row and only a stepped row has steps, and names each of its
-// positions; a logarithmic row's ratio is its range's.
+// positions; a logarithmic row's ratio is its range's, and its lnRatio that ratio's logarithm.
 constexpr bool rowAgrees(const ParamSpec& s)
 {
     if ((s.curve.kind == Curve::Stepped) != (s.steps > 0) || s.steps >= maxPositions)
@@ -93,7 +115,9 @@ constexpr bool rowAgrees(const ParamSpec& s)
     for (int i = 0; i < maxPositions; ++i)
         if ((s.positions[i] != nullptr) != (s.curve.kind == Curve::Stepped && i <= s.steps))
             return false;
-    return s.curve.kind != Curve::Logarithmic || s.curve.ratio == s.maxValue / s.minValue;
+    if (s.curve.kind != Curve::Logarithmic)
+        return true;
+    return s.curve.ratio == s.maxValue / s.minValue && s.curve.lnRatio == lnAtLeastOne(s.curve.ratio);
 }
 static_assert([] {
     for (const ParamSpec& s : specs)
@@ -101,17 +125,6 @@ static_assert([] {
             return false;
     return true;
 }());
-
-// The position names of a stepped row, exactly as many as it has positions.
-template <std::uint32_t id> constexpr std::array<const char*, specs[id].steps + 1> positionNames()
-{
-    std::array<const char*, specs[id].steps + 1> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = specs[id].positions[i];
-    return names;
-}
-constexpr std::array<const char*, 2> modeNames = positionNames<Mode>();
-constexpr std::array<const char*, 3> waveNames = positionNames<Waveform>();
 
 // The control meter's fixed properties (ID 100); its plain value equals its normalized value.
 constexpr const char* meterTitle = "Control meter";
@@ -126,6 +139,16 @@ constexpr ParamValues defaults()
     for (int id = 0; id < paramCount; ++id)
         v[id] = specs[id].defaultValue;
     return v;
+}
+
+// Two values are the same when every bit is: a NaN (a host may set one) equals itself, and -0
+// differs from +0. A value that has not changed by this rule needs no new work anywhere.
+inline bool sameBits(double a, double b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 // True for IDs 0..10; the meter and unknown IDs are none of the eleven.

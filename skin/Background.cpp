@@ -41,16 +41,16 @@ struct Rgb
 
 int trunc(double v) { return static_cast<int>(v); }
 
-Rgb face(Appearance look, int x, int y, double highlight, double grain, double silverRowStreak)
+Rgb face(Mini::Appearance look, int x, int y, double highlight, double grain, double silverRowStreak)
 {
     switch (look)
     {
-    case Vintage:
+    case Mini::Vintage:
     {
         const double v = 9 * highlight - 8.0 * y / 560 + 3 * grain;
         return {trunc(54 + v), trunc(60 + v), trunc(45 + v)};
     }
-    case Silver:
+    case Mini::Silver:
     {
         const double v =
             15 * highlight - 19.0 * y / 560 + (0.8 * std::sin(11.3 * y + 0.12 * x) + silverRowStreak) + 3 * grain;
@@ -100,7 +100,7 @@ std::uint32_t pack(Rgb c)
 
 void Skin::renderBackground(int appearance)
 {
-    const Appearance look = lookOf(appearance);
+    const Mini::Appearance look = lookOf(appearance);
     pixels.resize(static_cast<std::size_t>(width) * height);
     Grain grain;
     std::uint32_t* out = pixels.data();
@@ -123,7 +123,7 @@ void Skin::renderBackground(int appearance)
             else
             {
                 const int k = x < cheekWidth ? x : x - (width - cheekWidth);
-                c = look == Vintage ? woodCheek(k, y, n, rowWave1, rowWave2) : metalCheek(k, n);
+                c = look == Mini::Vintage ? woodCheek(k, y, n, rowWave1, rowWave2) : metalCheek(k, n);
             }
             if (rim != 1.0)
                 c = {trunc(c.r * rim), trunc(c.g * rim), trunc(c.b * rim)};

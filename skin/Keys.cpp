@@ -62,7 +62,7 @@ void boxText(Canvas& g, const wchar_t* str, const TextBox& b, int size, Argb col
 void Skin::key(Canvas& g, float left, float top, float width, const wchar_t* label, bool lit, int appearance)
 {
     const KeyColours& colours = keyColours[lookOf(appearance)];
-    const bool darkFace = appearance == Original;
+    const bool darkFace = appearance == Mini::Original;
     const float x = left, y = top, w = width;
     constexpr float h = Layout::keyHeight;
 
@@ -97,7 +97,7 @@ void Skin::rocker(Canvas& g, bool on, int appearance, Argb labelColor)
     boxText(g, L"O", {725, 400, 748, 422}, 11, 0xFFB4C1B4);
     boxText(g, L"I", {750, 400, 773, 422}, 11, 0xFFDEE5CD);
 
-    const bool amber = lookOf(appearance) == Vintage;
+    const bool amber = lookOf(appearance) == Mini::Vintage;
     if (on)
         for (int n = 9; n >= 4; --n)
             g.fillEllipse(circleBox(lampX, lampY, static_cast<float>(n)), solid(amber ? 0x08F5A037 : 0x0864EB8C));

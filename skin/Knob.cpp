@@ -33,21 +33,21 @@ constexpr KnobColours brassKnob{0xFF696350, 0xFF635E4B, 0xFF1C1D17, 0x0AB1A16E};
 constexpr KnobColours steelKnob{0xFF556367, 0xFF505F67, 0xFF161F24, 0x0CC3DAE1};
 
 // Knurl line k, brightest towards the upper left.
-Argb knurlShade(int k, Appearance look)
+Argb knurlShade(int k, Mini::Appearance look)
 {
     const double c = std::cos(k * knurlStepDegrees * degreesToRadians + 0.65);
     const int s = static_cast<int>((c + 1) * 0.5 * 54 + 20);
     const auto channel = [](int v) { return std::clamp(v, 0, 255); };
-    return look == Vintage ? opaque(channel(s + 10), channel(s + 6), channel(s - 3))
-                           : opaque(channel(s), channel(s + 7), channel(s + 9));
+    return look == Mini::Vintage ? opaque(channel(s + 10), channel(s + 6), channel(s - 3))
+                                 : opaque(channel(s), channel(s + 7), channel(s + 9));
 }
 
 } // namespace
 
 void Skin::knob(Canvas& g, float cx, float cy, double value, int appearance, Argb tickColor, Argb pointerColor)
 {
-    const Appearance look = lookOf(appearance);
-    const KnobColours& colours = look == Vintage ? brassKnob : steelKnob;
+    const Mini::Appearance look = lookOf(appearance);
+    const KnobColours& colours = look == Mini::Vintage ? brassKnob : steelKnob;
 
     g.drawArc(circleBox(cx, cy, scaleRadius), 135, 270, {withAlpha(tickColor, 0x4B), 0.7f});
     for (int i = 0; i < tickCount; ++i)

@@ -42,14 +42,14 @@ constexpr int faderTop = 240; // top end of the fader travel (SILVER)
 // Switch row: one key per stepped parameter, each labelled with its current position.
 struct SwitchKey
 {
-    ParamId id;
+    Mini::ParamId id;
     int left;
     int width;
 };
 constexpr int switchTop = 399;
-constexpr SwitchKey modeKey{Mode, 40, 150};
-constexpr SwitchKey waveformKey{Waveform, 212, 180};
-constexpr SwitchKey rangeKey{Range, 412, 108};
+constexpr SwitchKey modeKey{Mini::Mode, 40, 150};
+constexpr SwitchKey waveformKey{Mini::Waveform, 212, 180};
+constexpr SwitchKey rangeKey{Mini::Range, 412, 108};
 
 // Bypass rocker: its caption spans the rocker's whole width, lamp and state word included.
 constexpr int rockerLeft = 706;

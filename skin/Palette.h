@@ -50,9 +50,9 @@ constexpr std::array<Palette, 3> palettes{{
 // clang-format on
 
 // The look an appearance value draws: anything other than VINTAGE or SILVER draws ORIGINAL.
-constexpr Appearance lookOf(int appearance)
+constexpr Mini::Appearance lookOf(int appearance)
 {
-    return appearance == Vintage ? Vintage : appearance == Silver ? Silver : Original;
+    return appearance == Mini::Vintage ? Mini::Vintage : appearance == Mini::Silver ? Mini::Silver : Mini::Original;
 }
 
 constexpr const Palette& paletteOf(int appearance) { return palettes[lookOf(appearance)]; }

@@ -150,7 +150,7 @@ void column(Canvas& g, int k, int appearance, double value, const Palette& palet
     }
 
     const float cx = x0 + Layout::controlOffsetX;
-    if (lookOf(appearance) == Silver)
+    if (lookOf(appearance) == Mini::Silver)
         Skin::fader(g, cx, Layout::faderTop, value, palette.secondaryInk, palette.accent);
     else
         Skin::knob(g, cx, Layout::knobCentreY, value, appearance, palette.secondaryInk, palette.accent);
@@ -231,7 +231,7 @@ void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double me
 
     switchRow(g, appearance, values, palette);
     // Bypass off means the effect is processing: the rocker reads ON.
-    rocker(g, !Mini::isOn(values[Bypass]), appearance, palette.primaryInk);
+    rocker(g, !Mini::isOn(values[Mini::Bypass]), appearance, palette.primaryInk);
     drawControlMeter(g, meter);
 
     for (const Label& l : footerLines)

@@ -6,13 +6,13 @@
 
 namespace Hardware {
 
-Skin::Skin() : gdiplusToken(startDrawingLibrary()) {}
+Skin::Skin() : drawingLibraryToken(startDrawingLibrary()) {}
 
 Skin::~Skin()
 {
     backgroundBitmap.reset();
-    if (gdiplusToken != 0)
-        stopDrawingLibrary(gdiplusToken);
+    if (drawingLibraryToken != 0)
+        stopDrawingLibrary(drawingLibraryToken);
 }
 
 void Skin::background(int appearance)

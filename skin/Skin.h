@@ -59,8 +59,8 @@ private:
     // The image of the held background for the canvas's scale.
     void makeBackgroundImage(Canvas& g);
 
-    std::uintptr_t gdiplusToken = 0; // 0 until the library has started (always 0 natively)
-    int cachedAppearance = -1;       // -1: nothing rendered yet
+    std::uintptr_t drawingLibraryToken = 0; // 0 until the library has started (always 0 natively)
+    int cachedAppearance = -1;              // -1: nothing rendered yet
     std::vector<std::uint32_t> pixels;
     // The background at imageScale in device pixels, nearest neighbour; empty at scale 1.
     std::vector<std::uint32_t> scaledPixels;

@@ -13,7 +13,7 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "lint: ${#sources[@]} files formatted as .clang-format says"
 
-ours="^$root/(controller|dsp|editor|hosting|module|params|sdk|skin|tools)/"
+ours="^$root/(controller|dsp|editor|hosting|module|params|processor|sdk|skin|tools|vst3)/"
 if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1; then
   grep -E -A3 'warning:|error:' "$build/clang-tidy.log" >&2 || tail -n 40 "$build/clang-tidy.log" >&2
   echo "lint: clang-tidy found faults (all of it in $build/clang-tidy.log)" >&2

@@ -19,7 +19,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double signalSeconds = 4.0;
 
 // Host-side cleaning, as the processor applies it to every arriving point.
-double cleaned(ParamId id, double v) { return Mini::quantize(id, Mini::clamp01(v)); }
+double cleaned(Mini::ParamId id, double v) { return Mini::quantize(id, Mini::clamp01(v)); }
 
 template <typename Sample> void convert(const std::vector<double>& from, std::vector<Sample>& to)
 {
@@ -96,7 +96,7 @@ template <typename Sample> ProductionRig<Sample>::ProductionRig(Setting setting)
     processor->setProcessing(true);
 
     if (setting == Setting::Manual)
-        block.changes->point(Mode, 0, 0.0); // arrives with the first block
+        block.changes->point(Mini::Mode, 0, 0.0); // arrives with the first block
 }
 
 template <typename Sample> ProductionRig<Sample>::~ProductionRig()
@@ -120,7 +120,7 @@ template <typename Sample> double ProductionRig<Sample>::reportedMeter() const
 {
     const testhost::ParameterChanges& reports = *block.reports;
     for (int i = 0; i < reports.count; ++i)
-        if (reports.queues[i].id == ControlMeter && reports.queues[i].count > 0)
+        if (reports.queues[i].id == Mini::ControlMeter && reports.queues[i].count > 0)
             return reports.queues[i].values[0];
     return std::numeric_limits<double>::quiet_NaN();
 }
@@ -137,7 +137,7 @@ template <typename Sample> PlainRig<Sample>::PlainRig(Setting setting)
     filter.setup(sampleRateHz);
     filter.reset();
     if (setting == Setting::Manual)
-        filter.targets[Mode] = 0.0;
+        filter.targets[Mini::Mode] = 0.0;
 }
 
 template <typename Sample> void PlainRig<Sample>::run(int frame, int frames)
@@ -160,7 +160,7 @@ namespace {
 struct Point
 {
     int frame;
-    ParamId id;
+    Mini::ParamId id;
     double value;
 };
 
@@ -169,47 +169,49 @@ struct Point
 const std::vector<Point>& scheduleFor(Setting setting)
 {
     static const std::vector<Point> lfo{
-        {6000, Centre, 0.7},
-        {9000, Depth, 1.0},
-        {9000, Resonance, 0.9},
-        {15000, Waveform, 0.5},
-        {20000, Range, 1.0},
-        {26000, Input, 1.0},
-        {26000, Output, 0.0},
-        {26000, Blend, 1.0},
-        {30000, Centre, 1.0},
-        {40000, Centre, 0.0},
-        {50000, Waveform, 1.0},
-        {50000, Rate, 1.0},
-        {56001, Bypass, 1.0},
-        {60007, Bypass, 0.0},
-        {62000, Mode, 0.0},
-        {70000, Mode, 1.0},
-        {75000, Centre, 1.7},
-        {75000, Depth, -0.2},
-        {75000, Resonance, std::nan("")},
-        {75000, Waveform, 0.3},
-        {75000, Range, 0.49},
-        {85000, Blend, 0.0},
-        {90000, Centre, 0.5},
-        {90000, Depth, 0.4},
-        {90000, Resonance, 0.27},
-        {90000, Blend, 0.65},
-        {90000, Input, 0.6666666666666666},
-        {90000, Output, 0.8},
-        {90000, Rate, 0.3},
-        {100001, Centre, 0.55},
-        {100003, Centre, 0.6},
-        {100100, Centre, 0.45},
-        {100100, Rate, 0.9},
-        {101000, ControlMeter, 0.0},
-        {110000, Waveform, 0.0},
+        {6000, Mini::Centre, 0.7},
+        {9000, Mini::Depth, 1.0},
+        {9000, Mini::Resonance, 0.9},
+        {15000, Mini::Waveform, 0.5},
+        {20000, Mini::Range, 1.0},
+        {26000, Mini::Input, 1.0},
+        {26000, Mini::Output, 0.0},
+        {26000, Mini::Blend, 1.0},
+        {30000, Mini::Centre, 1.0},
+        {40000, Mini::Centre, 0.0},
+        {50000, Mini::Waveform, 1.0},
+        {50000, Mini::Rate, 1.0},
+        {56001, Mini::Bypass, 1.0},
+        {60007, Mini::Bypass, 0.0},
+        {62000, Mini::Mode, 0.0},
+        {70000, Mini::Mode, 1.0},
+        {75000, Mini::Centre, 1.7},
+        {75000, Mini::Depth, -0.2},
+        {75000, Mini::Resonance, std::nan("")},
+        {75000, Mini::Waveform, 0.3},
+        {75000, Mini::Range, 0.49},
+        {85000, Mini::Blend, 0.0},
+        {90000, Mini::Centre, 0.5},
+        {90000, Mini::Depth, 0.4},
+        {90000, Mini::Resonance, 0.27},
+        {90000, Mini::Blend, 0.65},
+        {90000, Mini::Input, 0.6666666666666666},
+        {90000, Mini::Output, 0.8},
+        {90000, Mini::Rate, 0.3},
+        {100001, Mini::Centre, 0.55},
+        {100003, Mini::Centre, 0.6},
+        {100100, Mini::Centre, 0.45},
+        {100100, Mini::Rate, 0.9},
+        {101000, Mini::ControlMeter, 0.0},
+        {110000, Mini::Waveform, 0.0},
     };
     static const std::vector<Point> manual{
-        {5000, Centre, 0.9},    {10000, Resonance, 1.0}, {10000, Input, 0.2},  {20000, Centre, 0.1},
-        {20000, Depth, 1.0},    {30000, Blend, 1.0},     {30000, Output, 1.0}, {40000, Range, 1.0},
-        {40000, Waveform, 1.0}, {50000, Bypass, 1.0},    {52000, Bypass, 0.0}, {60000, Mode, 1.0},
-        {70000, Mode, 0.0},     {80000, Centre, 0.0},    {90000, Centre, 1.0}, {90000, Depth, 0.0},
+        {5000, Mini::Centre, 0.9},  {10000, Mini::Resonance, 1.0}, {10000, Mini::Input, 0.2},
+        {20000, Mini::Centre, 0.1}, {20000, Mini::Depth, 1.0},     {30000, Mini::Blend, 1.0},
+        {30000, Mini::Output, 1.0}, {40000, Mini::Range, 1.0},     {40000, Mini::Waveform, 1.0},
+        {50000, Mini::Bypass, 1.0}, {52000, Mini::Bypass, 0.0},    {60000, Mini::Mode, 1.0},
+        {70000, Mini::Mode, 0.0},   {80000, Mini::Centre, 0.0},    {90000, Mini::Centre, 1.0},
+        {90000, Mini::Depth, 0.0},
     };
     return setting == Setting::Manual ? manual : lfo;
 }
@@ -247,7 +249,7 @@ template <typename Sample> std::string mismatchIn(Setting setting)
             const int end =
                 next < schedule.size() && schedule[next].frame < frame + frames ? schedule[next].frame - frame : frames;
             plain.run(start + k, end - k);
-            const bool bypass = plain.filter.targets[Bypass] >= 0.5;
+            const bool bypass = plain.filter.targets[Mini::Bypass] >= 0.5;
             for (int j = 0; j < end - k; ++j)
                 for (int c = 0; c < 2; ++c)
                 {

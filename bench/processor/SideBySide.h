@@ -4,7 +4,7 @@
 // to both channels). Shared by the native benchmark and the Windows timing program.
 #pragma once
 
-#include "dsp/Processor.h"
+#include "processor/Processor.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
 

@@ -32,7 +32,9 @@ void paintFrame(benchmark::State& state)
         frame();
     cairo_surface_destroy(surface);
 }
-BENCHMARK(paintFrame)->ArgsProduct({{Original, Vintage, Silver}, {100, 200}})->Unit(benchmark::kMillisecond);
+BENCHMARK(paintFrame)
+    ->ArgsProduct({{Mini::Original, Mini::Vintage, Mini::Silver}, {100, 200}})
+    ->Unit(benchmark::kMillisecond);
 
 void renderBackground(benchmark::State& state)
 {
@@ -44,6 +46,6 @@ void renderBackground(benchmark::State& state)
         benchmark::DoNotOptimize(skin.backgroundPixels().data());
     }
 }
-BENCHMARK(renderBackground)->Arg(Original)->Arg(Vintage)->Arg(Silver)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderBackground)->Arg(Mini::Original)->Arg(Mini::Vintage)->Arg(Mini::Silver)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,8 @@
 // must answer with a result code or a null object, and what was built must be released again
 // (LeakSanitizer watches in the sanitized build).
 #include "controller/Controller.h"
-#include "dsp/Processor.h"
 #include "params/ClassIds.h"
+#include "processor/Processor.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/gui/iplugview.h"

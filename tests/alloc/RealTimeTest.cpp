@@ -3,7 +3,7 @@
 // and the meter point going out. Counting replacements of the global operator new and delete
 // see every C++ allocation; on glibc, malloc, calloc, realloc, free and the pthread mutex and
 // rwlock entry points are interposed too (not under AddressSanitizer, which owns malloc).
-#include "dsp/Processor.h"
+#include "processor/Processor.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
 
@@ -216,12 +216,20 @@ struct Point
 // negative, in-block and beyond-the-block offsets, several points in one queue, out-of-range
 // and non-finite values, the meter's own ID and an unknown ID.
 const std::vector<std::vector<Point>> timeline{
-    {{Centre, 5, 0.9}, {Centre, 6, 0.2}, {Resonance, -3, 1.7}, {ControlMeter, 0, 0.3}, {42, 0, 0.1}},
-    {{Mode, 100, 0.2}, {Depth, 0, 1.0}, {Blend, 511, nan}},
+    {{Mini::Centre, 5, 0.9},
+     {Mini::Centre, 6, 0.2},
+     {Mini::Resonance, -3, 1.7},
+     {Mini::ControlMeter, 0, 0.3},
+     {42, 0, 0.1}},
+    {{Mini::Mode, 100, 0.2}, {Mini::Depth, 0, 1.0}, {Mini::Blend, 511, nan}},
     {},
-    {{Bypass, 300, 1.0}, {Bypass, 400, 0.0}, {Waveform, 17, 0.8}, {Range, 200, 1.0}, {Rate, 64, 1.0}},
-    {{Input, 1, -0.2}, {Output, 2, 0.3}, {Mode, 3, 1.0}, {Centre, 512, 0.5}},
-    {{Waveform, 0, 0.4}, {Centre, 128, 1.0}, {Depth, 128, 1.0}},
+    {{Mini::Bypass, 300, 1.0},
+     {Mini::Bypass, 400, 0.0},
+     {Mini::Waveform, 17, 0.8},
+     {Mini::Range, 200, 1.0},
+     {Mini::Rate, 64, 1.0}},
+    {{Mini::Input, 1, -0.2}, {Mini::Output, 2, 0.3}, {Mini::Mode, 3, 1.0}, {Mini::Centre, 512, 0.5}},
+    {{Mini::Waveform, 0, 0.4}, {Mini::Centre, 128, 1.0}, {Mini::Depth, 128, 1.0}},
     {},
 };
 

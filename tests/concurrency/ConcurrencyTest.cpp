@@ -4,10 +4,10 @@
 // preset) this must report no race. In every build each save must be one consistent set: the
 // values last loaded, changed only where the audio thread automates.
 #include "controller/Controller.h"
-#include "dsp/Processor.h"
-#include "module/StateStream.h"
+#include "processor/Processor.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
+#include "vst3/ProcessorState.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ constexpr auto playTime = std::chrono::seconds(3);
 constexpr int32 blockFrames = 256;
 
 // The audio thread automates these two; every other value comes only from loaded states.
-constexpr ParamId automatedIds[] = {Centre, Blend};
-bool isAutomated(int id) { return id == Centre || id == Blend; }
+constexpr Mini::ParamId automatedIds[] = {Mini::Centre, Mini::Blend};
+bool isAutomated(int id) { return id == Mini::Centre || id == Mini::Blend; }
 double automationValue(long block) { return static_cast<double>(block % 101) / 100.0; }
 
 // Three states that differ in every value the audio thread leaves alone.
@@ -89,7 +89,7 @@ TEST(Concurrency, stateAndControllerCallsDuringPlayback)
         for (long block = 0; !audioThread.stop.load(std::memory_order_relaxed); ++block)
         {
             b.changes->clear();
-            for (ParamId id : automatedIds)
+            for (Mini::ParamId id : automatedIds)
                 b.changes->point(id, static_cast<int32>(block % blockFrames), automationValue(block));
             b.run(*audio);
             for (const auto& channel : b.out)
@@ -118,8 +118,9 @@ TEST(Concurrency, stateAndControllerCallsDuringPlayback)
         ByteStream follow(bytes);
         ASSERT_EQ(controller->setComponentState(&follow), kResultOk);
         String128 text{};
-        EXPECT_EQ(controller->getParamStringByValue(Centre, controller->getParamNormalized(Centre), text), kResultOk);
-        EXPECT_EQ(controller->setParamNormalized(ControlMeter, automationValue(rounds)), kResultTrue);
+        EXPECT_EQ(controller->getParamStringByValue(Mini::Centre, controller->getParamNormalized(Mini::Centre), text),
+                  kResultOk);
+        EXPECT_EQ(controller->setParamNormalized(Mini::ControlMeter, automationValue(rounds)), kResultTrue);
 
         if (rounds % 16 == 0)
         {

@@ -1,10 +1,11 @@
 // The edit controller through the interfaces a host calls: registration, value texts and text
 // entry, conversions, its own 12-byte state and the processor state it follows.
 #include "controller/Controller.h"
-#include "module/StateStream.h"
 #include "params/Mini.h"
 #include "support/ByteStream.h"
 #include "support/Text.h"
+#include "vst3/ControllerState.h"
+#include "vst3/ProcessorState.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 std::basic_string<TChar> utf16(const std::string& text) { return {text.begin(), text.end()}; }
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::vector<std::uint8_t> controllerBytes(std::int32_t magic, std::int32_t version, std::int32_t look)
 {
@@ -62,14 +61,14 @@ protected:
         std::vector<double> v;
         for (ParamID id = 0; id < paramCount; ++id)
             v.push_back(host.getParamNormalized(id));
-        v.push_back(host.getParamNormalized(ControlMeter));
+        v.push_back(host.getParamNormalized(Mini::ControlMeter));
         return v;
     }
 };
 
 TEST_F(ControllerTest, StartsWithOneReferenceAndTheFirstLook)
 {
-    EXPECT_EQ(controller->appearance, Original);
+    EXPECT_EQ(controller->appearance, Mini::Original);
     EXPECT_EQ(controller->addRef(), 2u);
     EXPECT_EQ(controller->release(), 1u);
 }
@@ -105,12 +104,12 @@ TEST_F(ControllerTest, RegistersTheElevenParametersInIdOrderThenTheHiddenMeter)
         EXPECT_EQ(info.stepCount, Mini::specs[index].steps);
         EXPECT_EQ(info.defaultNormalizedValue, Mini::specs[index].defaultValue);
         EXPECT_EQ(host.getParamNormalized(info.id), Mini::specs[index].defaultValue);
-        EXPECT_EQ(info.flags, index == Bypass ? 65537 : 1); // automatable; Bypass also the bypass switch
+        EXPECT_EQ(info.flags, index == Mini::Bypass ? 65537 : 1); // automatable; Bypass also the bypass switch
         EXPECT_EQ(info.unitId, kRootUnitId);
     }
     ParameterInfo meter{};
     ASSERT_EQ(host.getParameterInfo(11, meter), kResultOk);
-    EXPECT_EQ(meter.id, static_cast<ParamID>(ControlMeter));
+    EXPECT_EQ(meter.id, static_cast<ParamID>(Mini::ControlMeter));
     EXPECT_EQ(ascii(meter.title), "Control meter");
     EXPECT_EQ(ascii(meter.units), "");
     EXPECT_EQ(meter.stepCount, 0);
@@ -141,33 +140,33 @@ TEST_F(ControllerTest, ValueTexts)
 {
     const TextCase cases[] = {
         // The defaults, in ID order.
-        {Rate, 0.62, "0.49 Hz"},
-        {Centre, 0.5, "800.00 Hz"},
-        {Depth, 0.4, "1.20 oct"},
-        {Blend, 0.65, "65.00 %"},
-        {Resonance, 0.27, "1.99 Q"},
-        {Input, 0.6666666666666666, "0.00 dB"},
-        {Output, 0.8, "0.00 dB"},
-        {Bypass, 0, "Off"},
-        {Waveform, 0, "Triangle"},
-        {Mode, 1, "LFO"},
-        {Range, 0, "x1"},
+        {Mini::Rate, 0.62, "0.49 Hz"},
+        {Mini::Centre, 0.5, "800.00 Hz"},
+        {Mini::Depth, 0.4, "1.20 oct"},
+        {Mini::Blend, 0.65, "65.00 %"},
+        {Mini::Resonance, 0.27, "1.99 Q"},
+        {Mini::Input, 0.6666666666666666, "0.00 dB"},
+        {Mini::Output, 0.8, "0.00 dB"},
+        {Mini::Bypass, 0, "Off"},
+        {Mini::Waveform, 0, "Triangle"},
+        {Mini::Mode, 1, "LFO"},
+        {Mini::Range, 0, "x1"},
         // Ends of the ranges; values outside [0, 1] read as the clamped value.
-        {Centre, 1, "8000.00 Hz"},
-        {Rate, 0, "0.05 Hz"},
-        {Input, nan, "-24.00 dB"},
-        {Blend, 2.0, "100.00 %"},
+        {Mini::Centre, 1, "8000.00 Hz"},
+        {Mini::Rate, 0, "0.05 Hz"},
+        {Mini::Input, nan, "-24.00 dB"},
+        {Mini::Blend, 2.0, "100.00 %"},
         // Positions, with their boundaries.
-        {Waveform, 0.25, "Saw up"},
-        {Waveform, 0.74, "Saw up"},
-        {Waveform, 0.75, "Saw down"},
-        {Waveform, nan, "Triangle"},
-        {Bypass, 0.5, "On"},
-        {Bypass, 0.49, "Off"},
-        {Mode, 0.49, "Manual"},
-        {Mode, nan, "Manual"},
-        {Range, nan, "x1"},
-        {Range, 0.5, "x10"},
+        {Mini::Waveform, 0.25, "Saw up"},
+        {Mini::Waveform, 0.74, "Saw up"},
+        {Mini::Waveform, 0.75, "Saw down"},
+        {Mini::Waveform, nan, "Triangle"},
+        {Mini::Bypass, 0.5, "On"},
+        {Mini::Bypass, 0.49, "Off"},
+        {Mini::Mode, 0.49, "Manual"},
+        {Mini::Mode, nan, "Manual"},
+        {Mini::Range, nan, "x1"},
+        {Mini::Range, 0.5, "x10"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(text(c.id, c.value), c.text) << "id " << c.id << " at " << c.value;
@@ -175,13 +174,13 @@ TEST_F(ControllerTest, ValueTexts)
 
 TEST_F(ControllerTest, TheMeterAndUnknownIdsGetTheBaseTexts)
 {
-    EXPECT_EQ(text(ControlMeter, 0.25), "0.2500");
+    EXPECT_EQ(text(Mini::ControlMeter, 0.25), "0.2500");
     String128 s{};
     EXPECT_EQ(host.getParamStringByValue(55, 0.5, s), kResultFalse);
 
     ParamValue v = -1;
     auto typed = utf16("0.25");
-    EXPECT_EQ(host.getParamValueByString(ControlMeter, typed.data(), v), kResultOk);
+    EXPECT_EQ(host.getParamValueByString(Mini::ControlMeter, typed.data(), v), kResultOk);
     EXPECT_EQ(v, 0.25);
     EXPECT_EQ(host.getParamValueByString(55, typed.data(), v), kResultFalse);
 }
@@ -199,41 +198,41 @@ TEST_F(ControllerTest, TextEntry)
     const double untouched = -7;
     const EntryCase cases[] = {
         // Numbers are plain values; a unit or anything after the number is ignored.
-        {Centre, "1000 Hz", kResultOk, 0.548455},
-        {Centre, "8000.00 Hz", kResultOk, 1},
-        {Depth, " 1.2", kResultOk, 0.4},
-        {Input, "0.00 dB", kResultOk, 0.666667},
-        {Blend, "-5", kResultOk, 0},
-        {Rate, "inf", kResultOk, 0},
-        {Rate, "nan", kResultOk, 0},
-        {Rate, "2e0 Hz", kResultOk, 1},
-        {Depth, "abc", kResultFalse, untouched},
-        {Depth, "", kResultFalse, untouched},
-        {Centre, "Hz 1000", kResultFalse, untouched},
+        {Mini::Centre, "1000 Hz", kResultOk, 0.548455},
+        {Mini::Centre, "8000.00 Hz", kResultOk, 1},
+        {Mini::Depth, " 1.2", kResultOk, 0.4},
+        {Mini::Input, "0.00 dB", kResultOk, 0.666667},
+        {Mini::Blend, "-5", kResultOk, 0},
+        {Mini::Rate, "inf", kResultOk, 0},
+        {Mini::Rate, "nan", kResultOk, 0},
+        {Mini::Rate, "2e0 Hz", kResultOk, 1},
+        {Mini::Depth, "abc", kResultFalse, untouched},
+        {Mini::Depth, "", kResultFalse, untouched},
+        {Mini::Centre, "Hz 1000", kResultFalse, untouched},
         // Bypass reads every text: "On" or a positive number is on.
-        {Bypass, "On", kResultOk, 1},
-        {Bypass, "2", kResultOk, 1},
-        {Bypass, "Off", kResultOk, 0},
-        {Bypass, "on", kResultOk, 0},
-        {Bypass, "0", kResultOk, 0},
-        {Bypass, "-1", kResultOk, 0},
-        {Bypass, "abc", kResultOk, 0},
-        {Bypass, "", kResultOk, 0},
+        {Mini::Bypass, "On", kResultOk, 1},
+        {Mini::Bypass, "2", kResultOk, 1},
+        {Mini::Bypass, "Off", kResultOk, 0},
+        {Mini::Bypass, "on", kResultOk, 0},
+        {Mini::Bypass, "0", kResultOk, 0},
+        {Mini::Bypass, "-1", kResultOk, 0},
+        {Mini::Bypass, "abc", kResultOk, 0},
+        {Mini::Bypass, "", kResultOk, 0},
         // Names match exactly; otherwise a number is a plain value, not an index.
-        {Waveform, "Saw down", kResultOk, 1},
-        {Waveform, "Saw up", kResultOk, 0.5},
-        {Waveform, "Triangle", kResultOk, 0},
-        {Waveform, "saw down", kResultFalse, untouched},
-        {Waveform, "1", kResultOk, 0.5},
-        {Mode, "Manual", kResultOk, 0},
-        {Mode, "LFO", kResultOk, 1},
-        {Mode, "lfo", kResultFalse, untouched},
-        {Range, "x10", kResultOk, 1},
-        {Range, "x1", kResultOk, 0},
-        {Range, "10", kResultOk, 1},
+        {Mini::Waveform, "Saw down", kResultOk, 1},
+        {Mini::Waveform, "Saw up", kResultOk, 0.5},
+        {Mini::Waveform, "Triangle", kResultOk, 0},
+        {Mini::Waveform, "saw down", kResultFalse, untouched},
+        {Mini::Waveform, "1", kResultOk, 0.5},
+        {Mini::Mode, "Manual", kResultOk, 0},
+        {Mini::Mode, "LFO", kResultOk, 1},
+        {Mini::Mode, "lfo", kResultFalse, untouched},
+        {Mini::Range, "x10", kResultOk, 1},
+        {Mini::Range, "x1", kResultOk, 0},
+        {Mini::Range, "10", kResultOk, 1},
         // The typed text is read up to 127 characters.
-        {Depth, std::string(126, ' ') + "2", kResultOk, 2.0 / 3.0},
-        {Depth, std::string(127, ' ') + "2", kResultFalse, untouched},
+        {Mini::Depth, std::string(126, ' ') + "2", kResultOk, 2.0 / 3.0},
+        {Mini::Depth, std::string(127, ' ') + "2", kResultFalse, untouched},
     };
     for (const EntryCase& c : cases)
     {
@@ -247,7 +246,7 @@ TEST_F(ControllerTest, TextEntry)
 
 TEST_F(ControllerTest, EveryPositionTextParsesBackToItsPosition)
 {
-    for (ParamID id : {Bypass, Waveform, Mode, Range})
+    for (ParamID id : {Mini::Bypass, Mini::Waveform, Mini::Mode, Mini::Range})
         for (double v : {0.0, 0.1, 0.25, 0.3, 0.49, 0.5, 0.74, 0.75, 0.9, 1.0})
         {
             auto typed = utf16(text(id, v));
@@ -259,14 +258,14 @@ TEST_F(ControllerTest, EveryPositionTextParsesBackToItsPosition)
 
 TEST_F(ControllerTest, ConversionsUseTheParameterMappingsAndPassOtherIdsThrough)
 {
-    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Centre, 0.5), 800.0);
-    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Rate, 1.0), 2.0);
-    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Waveform, 0.3), 0.6); // not snapped
-    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Depth, 1.5), 3.0);
-    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Output, 0.0), 0.8);
-    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Centre, 20000.0), 1.0);
-    EXPECT_NEAR(host.plainParamToNormalized(Rate, 1.0), 0.812, 1e-3);
-    for (ParamID id : {static_cast<ParamID>(ControlMeter), ParamID{11}, ParamID{55}})
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Mini::Centre, 0.5), 800.0);
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Mini::Rate, 1.0), 2.0);
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Mini::Waveform, 0.3), 0.6); // not snapped
+    EXPECT_DOUBLE_EQ(host.normalizedParamToPlain(Mini::Depth, 1.5), 3.0);
+    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Mini::Output, 0.0), 0.8);
+    EXPECT_DOUBLE_EQ(host.plainParamToNormalized(Mini::Centre, 20000.0), 1.0);
+    EXPECT_NEAR(host.plainParamToNormalized(Mini::Rate, 1.0), 0.812, 1e-3);
+    for (ParamID id : {static_cast<ParamID>(Mini::ControlMeter), ParamID{11}, ParamID{55}})
     {
         EXPECT_EQ(host.normalizedParamToPlain(id, 0.3), 0.3);
         EXPECT_EQ(host.plainParamToNormalized(id, 1234.5), 1234.5);
@@ -279,14 +278,14 @@ TEST_F(ControllerTest, SavesItsLookInTwelveBytes)
     ASSERT_EQ(host.getState(&saved), kResultOk);
     EXPECT_EQ(saved.bytes, (std::vector<std::uint8_t>{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 0, 0, 0, 0}));
 
-    controller->appearance = Silver;
+    controller->appearance = Mini::Silver;
     ByteStream silver;
     ASSERT_EQ(host.getState(&silver), kResultOk);
     IPtr<Controller> other =
         owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
     silver.rewind();
     EXPECT_EQ(other->setState(&silver), kResultOk);
-    EXPECT_EQ(other->appearance, Silver);
+    EXPECT_EQ(other->appearance, Mini::Silver);
 
     EXPECT_EQ(host.getState(nullptr), kInvalidArgument);
     EXPECT_EQ(host.setState(nullptr), kInvalidArgument);
@@ -304,7 +303,7 @@ TEST_F(ControllerTest, AFailedWriteReportsFailureAndLeavesWhatWasWritten)
 
 TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
 {
-    const std::int32_t magic = Controller::stateMagic;
+    const std::int32_t magic = ControllerState::magic;
     auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
         b.resize(n);
         return b;
@@ -316,24 +315,24 @@ TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
         tresult result;
         std::int32_t look;
     };
-    std::vector<std::uint8_t> trailing = controllerBytes(magic, 1, Original);
+    std::vector<std::uint8_t> trailing = controllerBytes(magic, 1, Mini::Original);
     trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF});
     const Case cases[] = {
-        {"empty: nothing was saved", {}, kResultOk, Vintage},
-        {"three bytes", {0x49, 0x4C, 0x41}, kResultOk, Vintage},
-        {"a good stream", controllerBytes(magic, 1, Silver), kResultOk, Silver},
-        {"bytes after the twelfth", trailing, kResultOk, Original},
-        {"version 2", controllerBytes(magic, 2, Silver), kResultFalse, Vintage},
-        {"look 3", controllerBytes(magic, 1, 3), kResultFalse, Vintage},
-        {"look -1", controllerBytes(magic, 1, -1), kResultFalse, Vintage},
-        {"magic bytes reversed", controllerBytes(0x494C414B, 1, Silver), kResultFalse, Vintage},
-        {"processor magic", controllerBytes(StateStream::magic, 1, Silver), kResultFalse, Vintage},
-        {"magic only", cut(controllerBytes(magic, 1, Silver), 4), kResultFalse, Vintage},
-        {"eleven bytes", cut(controllerBytes(magic, 1, Silver), 11), kResultFalse, Vintage},
+        {"empty: nothing was saved", {}, kResultOk, Mini::Vintage},
+        {"three bytes", {0x49, 0x4C, 0x41}, kResultOk, Mini::Vintage},
+        {"a good stream", controllerBytes(magic, 1, Mini::Silver), kResultOk, Mini::Silver},
+        {"bytes after the twelfth", trailing, kResultOk, Mini::Original},
+        {"version 2", controllerBytes(magic, 2, Mini::Silver), kResultFalse, Mini::Vintage},
+        {"look 3", controllerBytes(magic, 1, 3), kResultFalse, Mini::Vintage},
+        {"look -1", controllerBytes(magic, 1, -1), kResultFalse, Mini::Vintage},
+        {"magic bytes reversed", controllerBytes(0x494C414B, 1, Mini::Silver), kResultFalse, Mini::Vintage},
+        {"processor magic", controllerBytes(ProcessorState::magic, 1, Mini::Silver), kResultFalse, Mini::Vintage},
+        {"magic only", cut(controllerBytes(magic, 1, Mini::Silver), 4), kResultFalse, Mini::Vintage},
+        {"eleven bytes", cut(controllerBytes(magic, 1, Mini::Silver), 11), kResultFalse, Mini::Vintage},
     };
     for (const Case& c : cases)
     {
-        controller->appearance = Vintage;
+        controller->appearance = Mini::Vintage;
         ByteStream stream(c.bytes);
         EXPECT_EQ(host.setState(&stream), c.result) << c.what;
         EXPECT_EQ(controller->appearance, c.look) << c.what;
@@ -350,13 +349,13 @@ const double loaded[paramCount] = {
 
 TEST_F(ControllerTest, FollowsTheProcessorStateBitForBit)
 {
-    host.setParamNormalized(ControlMeter, 0.3);
+    host.setParamNormalized(Mini::ControlMeter, 0.3);
     ByteStream stream(testhost::stateBytes(loaded));
     stream.bytes.push_back(0xAB); // anything after the 96 bytes is left alone
     ASSERT_EQ(host.setComponentState(&stream), kResultOk);
     for (ParamID id = 0; id < paramCount; ++id)
-        EXPECT_TRUE(sameBits(host.getParamNormalized(id), loaded[id])) << "id " << id;
-    EXPECT_EQ(host.getParamNormalized(ControlMeter), 0.3);
+        EXPECT_TRUE(Mini::sameBits(host.getParamNormalized(id), loaded[id])) << "id " << id;
+    EXPECT_EQ(host.getParamNormalized(Mini::ControlMeter), 0.3);
     EXPECT_EQ(stream.cursor, 96u);
 }
 
@@ -364,7 +363,7 @@ TEST_F(ControllerTest, ARefusedProcessorStateChangesNothing)
 {
     ByteStream first(testhost::stateBytes(loaded));
     ASSERT_EQ(host.setComponentState(&first), kResultOk);
-    host.setParamNormalized(ControlMeter, 0.3);
+    host.setParamNormalized(Mini::ControlMeter, 0.3);
     const std::vector<double> before = allValues();
 
     auto withValue = [](int index, double v) {
@@ -372,7 +371,7 @@ TEST_F(ControllerTest, ARefusedProcessorStateChangesNothing)
         values[index] = v;
         return testhost::stateBytes(values);
     };
-    const double defaults[paramCount] = {0.62, 0.5, 0.4, 0.65, 0.27, 0.6666666666666666, 0.8, 0, 0, 1, 0};
+    const ParamValues defaults = Mini::defaults();
     std::vector<std::uint8_t> short95 = testhost::stateBytes(defaults);
     short95.pop_back();
     const struct
@@ -382,7 +381,7 @@ TEST_F(ControllerTest, ARefusedProcessorStateChangesNothing)
     } cases[] = {
         {"95 bytes", short95},
         {"empty", {}},
-        {"version 2", testhost::stateBytes(defaults, StateStream::magic, 2)},
+        {"version 2", testhost::stateBytes(defaults, ProcessorState::magic, 2)},
         {"magic bytes reversed", testhost::stateBytes(defaults, 0x314C414B)},
         {"seventh value NaN", withValue(6, nan)},
         {"next double above 1", withValue(10, std::nextafter(1.0, 2.0))},

@@ -38,7 +38,7 @@ double testSignal(int n, double rate)
 struct Change
 {
     int sample;
-    ParamId id;
+    Mini::ParamId id;
     double value;
 };
 
@@ -96,27 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
     Scenarios, FilterOracle,
     ::testing::Values(
         OracleCase{"defaults at 48 kHz", 48000, {}, 2 * second48k, {}},
-        OracleCase{"manual mode", 48000, {{0, Mode, 0.0}, {30000, Centre, 0.9}, {60000, Centre, 0.1}}, 90000, {}},
+        OracleCase{"manual mode",
+                   48000,
+                   {{0, Mini::Mode, 0.0}, {30000, Mini::Centre, 0.9}, {60000, Mini::Centre, 0.1}},
+                   90000,
+                   {}},
         OracleCase{"every waveform, x10, moving knobs",
                    44100,
-                   {{1000, Waveform, 0.5},
-                    {9000, Range, 1.0},
-                    {20000, Waveform, 1.0},
-                    {25000, Rate, 1.0},
-                    {30000, Depth, 1.0},
-                    {30000, Centre, 1.0},
-                    {40000, Resonance, 1.0},
-                    {45000, Blend, 0.0},
-                    {50000, Input, 1.0},
-                    {50000, Output, 0.0},
-                    {60000, Centre, 0.0},
-                    {70000, Mode, 0.0},
-                    {75000, Mode, 1.0}},
+                   {{1000, Mini::Waveform, 0.5},
+                    {9000, Mini::Range, 1.0},
+                    {20000, Mini::Waveform, 1.0},
+                    {25000, Mini::Rate, 1.0},
+                    {30000, Mini::Depth, 1.0},
+                    {30000, Mini::Centre, 1.0},
+                    {40000, Mini::Resonance, 1.0},
+                    {45000, Mini::Blend, 0.0},
+                    {50000, Mini::Input, 1.0},
+                    {50000, Mini::Output, 0.0},
+                    {60000, Mini::Centre, 0.0},
+                    {70000, Mini::Mode, 0.0},
+                    {75000, Mini::Mode, 1.0}},
                    90000,
                    {}},
         OracleCase{"switch values straight from a state stream",
                    96000,
-                   {{0, Waveform, 0.3}, {5000, Mode, 0.7}, {9000, Range, 0.5}, {13000, Waveform, 0.74}},
+                   {{0, Mini::Waveform, 0.3},
+                    {5000, Mini::Mode, 0.7},
+                    {9000, Mini::Range, 0.5},
+                    {13000, Mini::Waveform, 0.74}},
                    20000,
                    {}},
         OracleCase{"hostile input",
@@ -124,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    4000,
                    {{10, nan}, {20, inf}, {30, -inf}, {40, 100.0}, {41, -100.0}, {50, 1e300}, {60, 4.9e-324}}},
-        OracleCase{"sample rate below the floor", 4000, {{0, Depth, 1.0}, {0, Centre, 1.0}}, 20000, {}},
+        OracleCase{"sample rate below the floor", 4000, {{0, Mini::Depth, 1.0}, {0, Mini::Centre, 1.0}}, 20000, {}},
         OracleCase{"non-finite sample rate", nan, {}, 10000, {}},
-        OracleCase{"low rate clamps the ceiling", 22050, {{0, Centre, 1.0}, {0, Depth, 1.0}}, 30000, {}},
-        OracleCase{"resonance extremes", 48000, {{0, Resonance, 0.0}, {20000, Resonance, 1.0}}, 40000, {}}),
+        OracleCase{"low rate clamps the ceiling", 22050, {{0, Mini::Centre, 1.0}, {0, Mini::Depth, 1.0}}, 30000, {}},
+        OracleCase{"resonance extremes", 48000, {{0, Mini::Resonance, 0.0}, {20000, Mini::Resonance, 1.0}}, 40000, {}}),
     [](const ::testing::TestParamInfo<OracleCase>& param) { return "case" + std::to_string(param.index); });
 
 // --- laws ---------------------------------------------------------------------------------------
@@ -137,7 +144,7 @@ struct Running
     dsp::SweepFilter filter;
     ParamValues targets = Mini::defaults();
 
-    explicit Running(double rate, std::initializer_list<std::pair<ParamId, double>> settings = {})
+    explicit Running(double rate, std::initializer_list<std::pair<Mini::ParamId, double>> settings = {})
     {
         for (const auto& s : settings)
             targets[s.first] = s.second;
@@ -163,7 +170,7 @@ TEST(FilterLaws, defaultSweepSpansAboutOnePointTwoOctavesEachWay)
 
 TEST(FilterLaws, manualModeRestsOnTheCentre)
 {
-    Running r(48000, {{Mode, 0.0}});
+    Running r(48000, {{Mini::Mode, 0.0}});
     for (int n = 0; n < 1000; ++n)
         r.step();
     r.filter.updateMeter();
@@ -185,7 +192,7 @@ TEST(FilterLaws, cutoffStaysBetweenFloorAndCeiling)
     };
     for (const Case& c : cases)
     {
-        Running r(c.rate, {{Centre, c.centre}, {Depth, 1.0}, {Mode, 0.0}});
+        Running r(c.rate, {{Mini::Centre, c.centre}, {Mini::Depth, 1.0}, {Mini::Mode, 0.0}});
         r.filter.sweep.value =
             c.sweep / (1.0 - (1.0 - std::exp(-1.0 / (0.003 * c.rate)))); // lands on c.sweep after one step
         r.step();
@@ -208,7 +215,7 @@ TEST(FilterLaws, unusableHostRatesFallBackTo44100)
 }
 
 // Counts samples until the LFO phase wraps `wraps` times, from a reset.
-double secondsPerCycle(double rate, std::initializer_list<std::pair<ParamId, double>> settings)
+double secondsPerCycle(double rate, std::initializer_list<std::pair<Mini::ParamId, double>> settings)
 {
     Running r(rate, settings);
     int wraps = 0, n = 0;
@@ -227,16 +234,16 @@ double secondsPerCycle(double rate, std::initializer_list<std::pair<ParamId, dou
 TEST(FilterLaws, lfoRatesAtTheEndsOfTheRange)
 {
     const double rate = 8000;
-    EXPECT_NEAR(secondsPerCycle(rate, {{Rate, 0.0}}), 20.0, 1e-3);
-    EXPECT_NEAR(secondsPerCycle(rate, {{Rate, 0.0}, {Waveform, 0.5}}), 10.0, 1e-3);
-    EXPECT_NEAR(secondsPerCycle(rate, {{Rate, 1.0}, {Range, 1.0}}), 1.0 / 20, 1e-3);
-    EXPECT_NEAR(secondsPerCycle(rate, {{Rate, 1.0}, {Range, 1.0}, {Waveform, 1.0}}), 1.0 / 40, 1e-3);
+    EXPECT_NEAR(secondsPerCycle(rate, {{Mini::Rate, 0.0}}), 20.0, 1e-3);
+    EXPECT_NEAR(secondsPerCycle(rate, {{Mini::Rate, 0.0}, {Mini::Waveform, 0.5}}), 10.0, 1e-3);
+    EXPECT_NEAR(secondsPerCycle(rate, {{Mini::Rate, 1.0}, {Mini::Range, 1.0}}), 1.0 / 20, 1e-3);
+    EXPECT_NEAR(secondsPerCycle(rate, {{Mini::Rate, 1.0}, {Mini::Range, 1.0}, {Mini::Waveform, 1.0}}), 1.0 / 40, 1e-3);
     EXPECT_NEAR(secondsPerCycle(rate, {}), 1.0 / 0.4923, 1e-3);
 }
 
 TEST(FilterLaws, blendZeroIsTheGainedDrySignal)
 {
-    Running r(48000, {{Blend, 0.0}, {Input, 1.0}, {Output, 0.0}});
+    Running r(48000, {{Mini::Blend, 0.0}, {Mini::Input, 1.0}, {Mini::Output, 0.0}});
     const double gain = std::pow(10.0, 12.0 / 20) * std::pow(10.0, -24.0 / 20);
     for (int n = 0; n < 500; ++n)
         EXPECT_NEAR(r.step(testSignal(n, 48000)), testSignal(n, 48000) * gain, 1e-12);
@@ -246,7 +253,7 @@ TEST(FilterLaws, fullyWetGainAtTheCutoffIsUnityForAnyResonance)
 {
     for (double resonance : {0.0, 0.27, 1.0})
     {
-        Running r(48000, {{Blend, 1.0}, {Mode, 0.0}, {Resonance, resonance}});
+        Running r(48000, {{Mini::Blend, 1.0}, {Mini::Mode, 0.0}, {Mini::Resonance, resonance}});
         const double f = 800.0;
         double maxError = 0;
         for (int n = 0; n < 48000; ++n)
@@ -264,7 +271,12 @@ TEST(FilterLaws, outputStaysBoundedThroughTheFastestSweep)
 {
     // Falling saw at 40 ramps a second over six octaves, at the highest Q, fully wet: the cutoff
     // jumps as fast as it ever can. A filter ringing up under the modulation would leave the input's level.
-    Running r(48000, {{Rate, 1.0}, {Range, 1.0}, {Waveform, 1.0}, {Depth, 1.0}, {Resonance, 1.0}, {Blend, 1.0}});
+    Running r(48000, {{Mini::Rate, 1.0},
+                      {Mini::Range, 1.0},
+                      {Mini::Waveform, 1.0},
+                      {Mini::Depth, 1.0},
+                      {Mini::Resonance, 1.0},
+                      {Mini::Blend, 1.0}});
     double inputPeak = 0, outputPeak = 0;
     for (int n = 0; n < 2 * 48000; ++n)
     {
@@ -276,7 +288,7 @@ TEST(FilterLaws, outputStaysBoundedThroughTheFastestSweep)
 
 TEST(FilterLaws, inputIsLimitedAndNonFiniteInputIsSilence)
 {
-    Running a(48000, {{Blend, 0.0}}), b(48000, {{Blend, 0.0}});
+    Running a(48000, {{Mini::Blend, 0.0}}), b(48000, {{Mini::Blend, 0.0}});
     EXPECT_EQ(a.step(100.0), b.step(32.0));
     EXPECT_EQ(a.step(-1e9), b.step(-32.0));
     EXPECT_EQ(a.step(nan), b.step(0.0));
@@ -298,7 +310,7 @@ TEST(FilterLaws, waveformSwitchKeepsThePhase)
     for (int n = 0; n < 10000; ++n)
         r.step();
     const double phase = r.filter.lfo.phase;
-    r.targets[Waveform] = 0.5;
+    r.targets[Mini::Waveform] = 0.5;
     r.step();
     EXPECT_GT(r.filter.lfo.phase, phase); // continues, now at the saw's doubled speed
     EXPECT_NEAR(r.filter.lfo.phase - phase, 2 * 0.4923 / 48000, 1e-6);

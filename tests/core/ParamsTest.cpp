@@ -27,14 +27,14 @@ TEST(Params, quantizeSnapsSteppedParametersHalvesUp)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double in, out;
     } cases[] = {
-        {Waveform, 0.24, 0.0}, {Waveform, 0.25, 0.5},
-        {Waveform, 0.74, 0.5}, {Waveform, 0.75, 1.0},
-        {Bypass, 0.49, 0.0},   {Bypass, 0.5, 1.0},
-        {Mode, 0.5, 1.0},      {Range, 0.4999, 0.0},
-        {Blend, 0.37, 0.37},   {Rate, 0.123456789, 0.123456789},
+        {Mini::Waveform, 0.24, 0.0}, {Mini::Waveform, 0.25, 0.5},
+        {Mini::Waveform, 0.74, 0.5}, {Mini::Waveform, 0.75, 1.0},
+        {Mini::Bypass, 0.49, 0.0},   {Mini::Bypass, 0.5, 1.0},
+        {Mini::Mode, 0.5, 1.0},      {Mini::Range, 0.4999, 0.0},
+        {Mini::Blend, 0.37, 0.37},   {Mini::Rate, 0.123456789, 0.123456789},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Mini::quantize(c.id, c.in), c.out) << Mini::specs[c.id].name << " " << c.in;
@@ -44,18 +44,18 @@ TEST(Params, toPlainFollowsTheLaws)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double v, plain;
     } cases[] = {
-        {Rate, 0.0, 0.05},
-        {Rate, 1.0, 2.0},
-        {Centre, 0.5, 800.0},
-        {Centre, nan, 80.0},
-        {Input, Mini::specs[Input].defaultValue, 0.0},
-        {Output, 0.8, 0.0},
-        {Depth, 1.5, 3.0},
-        {Resonance, 0.27, 1.985},
-        {Waveform, 0.3, 0.6},
+        {Mini::Rate, 0.0, 0.05},
+        {Mini::Rate, 1.0, 2.0},
+        {Mini::Centre, 0.5, 800.0},
+        {Mini::Centre, nan, 80.0},
+        {Mini::Input, Mini::specs[Mini::Input].defaultValue, 0.0},
+        {Mini::Output, 0.8, 0.0},
+        {Mini::Depth, 1.5, 3.0},
+        {Mini::Resonance, 0.27, 1.985},
+        {Mini::Waveform, 0.3, 0.6},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Mini::toPlain(c.id, c.v), c.plain, 1e-12) << Mini::specs[c.id].name << " " << c.v;
@@ -65,12 +65,12 @@ TEST(Params, toNormalizedClampsAndInverts)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double plain, v, tolerance;
     } cases[] = {
-        {Centre, 50.0, 0.0, 0},    {Centre, 20000.0, 1.0, 0}, {Centre, 800.0, 0.5, 1e-15},
-        {Rate, 1.0, 0.8121, 1e-4}, {Output, 0.0, 0.8, 1e-15}, {Rate, inf, 0.0, 0},
-        {Rate, nan, 0.0, 0},       {Depth, -inf, 0.0, 0},     {Blend, nan, 0.0, 0},
+        {Mini::Centre, 50.0, 0.0, 0},    {Mini::Centre, 20000.0, 1.0, 0}, {Mini::Centre, 800.0, 0.5, 1e-15},
+        {Mini::Rate, 1.0, 0.8121, 1e-4}, {Mini::Output, 0.0, 0.8, 1e-15}, {Mini::Rate, inf, 0.0, 0},
+        {Mini::Rate, nan, 0.0, 0},       {Mini::Depth, -inf, 0.0, 0},     {Mini::Blend, nan, 0.0, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Mini::toNormalized(c.id, c.plain), c.v, c.tolerance) << Mini::specs[c.id].name << " " << c.plain;
@@ -90,16 +90,19 @@ TEST(Params, switchPositionsAndTheirNames)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double v;
         int position;
         const char* name;
     } cases[] = {
-        {Bypass, nan, 0, "Off"},         {Bypass, 0.4999, 0, "Off"},     {Bypass, 0.5, 1, "On"},
-        {Bypass, inf, 1, "On"},          {Mode, 0.49, 0, "Manual"},      {Mode, 0.5, 1, "LFO"},
-        {Range, nan, 0, "x1"},           {Range, 0.5, 1, "x10"},         {Waveform, nan, 0, "Triangle"},
-        {Waveform, 0.24, 0, "Triangle"}, {Waveform, 0.25, 1, "Saw up"},  {Waveform, 0.74, 1, "Saw up"},
-        {Waveform, 0.75, 2, "Saw down"}, {Waveform, 7.0, 2, "Saw down"}, {Waveform, inf, 0, "Triangle"},
+        {Mini::Bypass, nan, 0, "Off"},         {Mini::Bypass, 0.4999, 0, "Off"},
+        {Mini::Bypass, 0.5, 1, "On"},          {Mini::Bypass, inf, 1, "On"},
+        {Mini::Mode, 0.49, 0, "Manual"},       {Mini::Mode, 0.5, 1, "LFO"},
+        {Mini::Range, nan, 0, "x1"},           {Mini::Range, 0.5, 1, "x10"},
+        {Mini::Waveform, nan, 0, "Triangle"},  {Mini::Waveform, 0.24, 0, "Triangle"},
+        {Mini::Waveform, 0.25, 1, "Saw up"},   {Mini::Waveform, 0.74, 1, "Saw up"},
+        {Mini::Waveform, 0.75, 2, "Saw down"}, {Mini::Waveform, 7.0, 2, "Saw down"},
+        {Mini::Waveform, inf, 0, "Triangle"},
     };
     for (const Case& c : cases)
     {

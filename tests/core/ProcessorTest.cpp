@@ -1,13 +1,13 @@
 // The processor as a host drives it: set-up, buses, sample-accurate parameter points, bypass,
 // channel handling, missing pointers and the meter report. The audio is checked bit for bit
 // against the plain transcription fed with the same parameter timeline.
-#include "dsp/Processor.h"
-#include "module/StateStream.h"
+#include "processor/Processor.h"
 #include "params/ClassIds.h"
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
 #include "support/Text.h"
+#include "vst3/ProcessorState.h"
 
 #include <gtest/gtest.h>
 
@@ -134,39 +134,39 @@ TEST_F(ProcessorTest, pointsTakeEffectAtTheirSampleAndAudioMatchesTheOracle)
     setup(48000);
     Block<float> b(64, 2, 2);
     fill(b);
-    b.changes->point(Centre, 5, 0.9);
-    b.changes->point(Mode, 5, 0.2);       // snaps to Manual
-    b.changes->point(Resonance, -3, 1.7); // negative offset: from sample 0, clamped to 1
-    b.changes->point(Resonance, 40, nan); // -> 0
-    b.changes->point(Blend, 63, 1.0);
-    b.changes->point(Blend, 64, 0.0); // beyond the block: never applied
-    b.changes->point(ControlMeter, 0, 0.0);
+    b.changes->point(Mini::Centre, 5, 0.9);
+    b.changes->point(Mini::Mode, 5, 0.2);       // snaps to Manual
+    b.changes->point(Mini::Resonance, -3, 1.7); // negative offset: from sample 0, clamped to 1
+    b.changes->point(Mini::Resonance, 40, nan); // -> 0
+    b.changes->point(Mini::Blend, 63, 1.0);
+    b.changes->point(Mini::Blend, 64, 0.0); // beyond the block: never applied
+    b.changes->point(Mini::ControlMeter, 0, 0.0);
     b.changes->point(42, 0, 0.0);
     b.run(*audio);
 
     for (int n = 0; n < 64; ++n)
     {
         if (n == 0)
-            plain.targets[Resonance] = 1.0;
+            plain.targets[Mini::Resonance] = 1.0;
         if (n == 5)
         {
-            plain.targets[Centre] = 0.9;
-            plain.targets[Mode] = 0.0;
+            plain.targets[Mini::Centre] = 0.9;
+            plain.targets[Mini::Mode] = 0.0;
         }
         if (n == 40)
-            plain.targets[Resonance] = 0.0;
+            plain.targets[Mini::Resonance] = 0.0;
         if (n == 63)
-            plain.targets[Blend] = 1.0;
+            plain.targets[Mini::Blend] = 1.0;
         const double m = (static_cast<double>(b.in[0][n]) + static_cast<double>(b.in[1][n])) * 0.5;
         const float expected = static_cast<float>(plain.processSample(m));
         ASSERT_EQ(b.out[0][n], expected) << "sample " << n;
         ASSERT_EQ(b.out[1][n], expected) << "sample " << n;
     }
     const ParamValues t = targets();
-    EXPECT_EQ(t[Centre], 0.9);
-    EXPECT_EQ(t[Mode], 0.0);
-    EXPECT_EQ(t[Resonance], 0.0);
-    EXPECT_EQ(t[Blend], 1.0);
+    EXPECT_EQ(t[Mini::Centre], 0.9);
+    EXPECT_EQ(t[Mini::Mode], 0.0);
+    EXPECT_EQ(t[Mini::Resonance], 0.0);
+    EXPECT_EQ(t[Mini::Blend], 1.0);
     EXPECT_EQ(b.outBus.silenceFlags, 0u);
 }
 
@@ -174,11 +174,12 @@ TEST_F(ProcessorTest, incomingValuesAreCleanedAndSnapped)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double sent, stored;
     } cases[] = {
-        {Depth, 1.7, 1.0},    {Depth, -0.2, 0.0},   {Depth, nan, 0.0}, {Bypass, 0.49, 0.0}, {Bypass, 0.5, 1.0},
-        {Waveform, 0.3, 0.5}, {Waveform, 0.8, 1.0}, {Range, 0.5, 1.0}, {Blend, 0.37, 0.37},
+        {Mini::Depth, 1.7, 1.0},    {Mini::Depth, -0.2, 0.0}, {Mini::Depth, nan, 0.0},
+        {Mini::Bypass, 0.49, 0.0},  {Mini::Bypass, 0.5, 1.0}, {Mini::Waveform, 0.3, 0.5},
+        {Mini::Waveform, 0.8, 1.0}, {Mini::Range, 0.5, 1.0},  {Mini::Blend, 0.37, 0.37},
     };
     setup(48000);
     for (const Case& c : cases)
@@ -194,18 +195,18 @@ TEST_F(ProcessorTest, lastPointDueAtASampleStandsAndQueuesBeyond128AreIgnored)
 {
     setup(48000);
     Block<float> b(32, 2, 2);
-    b.changes->point(Depth, 4, 0.1);
-    b.changes->point(Depth, 4, 0.2);
-    b.changes->extraQueue(Depth).add(4, 0.3); // a second queue for the same id, later in the list
+    b.changes->point(Mini::Depth, 4, 0.1);
+    b.changes->point(Mini::Depth, 4, 0.2);
+    b.changes->extraQueue(Mini::Depth).add(4, 0.3); // a second queue for the same id, later in the list
     b.run(*audio);
-    EXPECT_EQ(targets()[Depth], 0.3);
+    EXPECT_EQ(targets()[Mini::Depth], 0.3);
 
     Block<float> many(8, 2, 2);
     for (int i = 0; i < Processor::maxParamQueues; ++i)
-        many.changes->extraQueue(Blend).add(0, 0.5);
-    many.changes->extraQueue(Blend).add(0, 0.9); // the 129th queue
+        many.changes->extraQueue(Mini::Blend).add(0, 0.5);
+    many.changes->extraQueue(Mini::Blend).add(0, 0.9); // the 129th queue
     many.run(*audio);
-    EXPECT_EQ(targets()[Blend], 0.5);
+    EXPECT_EQ(targets()[Mini::Blend], 0.5);
 }
 
 TEST_F(ProcessorTest, flushCallAppliesDuePointsOnly)
@@ -215,14 +216,14 @@ TEST_F(ProcessorTest, flushCallAppliesDuePointsOnly)
     b.out.assign(2, std::vector<float>(4, -99.f));
     b.outPointers = {b.out[0].data(), b.out[1].data()};
     b.outBus.channelBuffers32 = b.outPointers.data();
-    b.changes->point(Depth, 0, 0.9);
-    b.changes->point(Blend, -1, 0.1);
-    b.changes->point(Centre, 1, 0.1);
+    b.changes->point(Mini::Depth, 0, 0.9);
+    b.changes->point(Mini::Blend, -1, 0.1);
+    b.changes->point(Mini::Centre, 1, 0.1);
     b.run(*audio);
     const ParamValues t = targets();
-    EXPECT_EQ(t[Depth], 0.9);
-    EXPECT_EQ(t[Blend], 0.1);
-    EXPECT_EQ(t[Centre], Mini::specs[Centre].defaultValue);
+    EXPECT_EQ(t[Mini::Depth], 0.9);
+    EXPECT_EQ(t[Mini::Blend], 0.1);
+    EXPECT_EQ(t[Mini::Centre], Mini::specs[Mini::Centre].defaultValue);
     EXPECT_EQ(b.out[0][0], -99.f);
     EXPECT_EQ(b.outBus.silenceFlags, ~0ull);
     EXPECT_EQ(b.reports->count, 0);
@@ -233,7 +234,7 @@ TEST_F(ProcessorTest, bypassPassesEachChannelThroughFromItsSample)
     setup(48000);
     Block<double> b(64, 2, 2);
     fill(b);
-    b.changes->point(Bypass, 20, 1.0);
+    b.changes->point(Mini::Bypass, 20, 1.0);
     b.run(*audio);
     for (int n = 0; n < 64; ++n)
     {
@@ -276,8 +277,8 @@ TEST_F(ProcessorTest, channelShapes)
         fill(b);
         if (c.dropIn1)
             b.inPointers[1] = nullptr;
-        b.changes->point(Bypass, 0, 0.0); // the previous case left it on
-        b.changes->point(Bypass, 24, 1.0);
+        b.changes->point(Mini::Bypass, 0, 0.0); // the previous case left it on
+        b.changes->point(Mini::Bypass, 24, 1.0);
         b.run(*audio);
         for (int n = 0; n < 48; ++n)
         {
@@ -322,14 +323,14 @@ TEST_F(ProcessorTest, reportsOneMeterPointPerBlockAtItsLastSample)
     setup(48000);
     component->setActive(true);
     Block<float> b(512, 2, 2);
-    b.changes->point(Mode, 0, 0.0);
-    b.changes->point(Centre, 0, 1.0);
+    b.changes->point(Mini::Mode, 0, 0.0);
+    b.changes->point(Mini::Centre, 0, 1.0);
     b.run(*audio);
     for (int n = 0; n < 512; ++n)
-        plain.targets[Mode] = 0.0, plain.targets[Centre] = 1.0, plain.processSample(0.0);
+        plain.targets[Mini::Mode] = 0.0, plain.targets[Mini::Centre] = 1.0, plain.processSample(0.0);
     ASSERT_EQ(b.reports->count, 1);
     const testhost::ValueQueue& q = b.reports->queues[0];
-    EXPECT_EQ(q.id, static_cast<ParamID>(ControlMeter));
+    EXPECT_EQ(q.id, static_cast<ParamID>(Mini::ControlMeter));
     ASSERT_EQ(q.count, 1);
     EXPECT_EQ(q.offsets[0], 511);
     EXPECT_EQ(q.values[0], plain.meterValue);
@@ -353,11 +354,11 @@ TEST_F(ProcessorTest, refusesBlocksLongerThanAnnounced)
     setup(48000);
     Block<float> tooLong(513, 2, 2);
     fill(tooLong);
-    tooLong.changes->point(Depth, 0, 0.9);
+    tooLong.changes->point(Mini::Depth, 0, 0.9);
     EXPECT_EQ(audio->process(tooLong.data), kInvalidArgument);
     EXPECT_EQ(tooLong.out[0], std::vector<float>(513, -99.f));
     EXPECT_EQ(tooLong.reports->count, 0);
-    EXPECT_EQ(targets()[Depth], Mini::specs[Depth].defaultValue);
+    EXPECT_EQ(targets()[Mini::Depth], Mini::specs[Mini::Depth].defaultValue);
 
     Block<float> longest(512, 2, 2);
     fill(longest);

@@ -1,10 +1,10 @@
 // The 96-byte processor state: the exact bytes written, the all-or-nothing reader, and what
 // the processor does with a loaded state.
-#include "dsp/Processor.h"
-#include "module/StateStream.h"
+#include "processor/Processor.h"
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
+#include "vst3/ProcessorState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using testhost::stateBytes;
 
 namespace {
 
-const double defaults[11] = {0.62, 0.5, 0.4, 0.65, 0.27, 0.6666666666666666, 0.8, 0, 0, 1, 0};
+const ParamValues defaults = Mini::defaults();
 const double custom[11] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.3, 0.3, 0.7, 1.0};
 
 class StateTest : public ::testing::Test
@@ -137,24 +137,24 @@ TEST_F(StateTest, savesTheNewestOfLoadAndBlock)
     };
     double automated[11];
     std::copy(std::begin(custom), std::end(custom), automated);
-    automated[Centre] = 0.9;
+    automated[Mini::Centre] = 0.9;
 
     ASSERT_EQ(load(stateBytes(custom)), kResultOk);
     EXPECT_EQ(saved(), stateBytes(custom));
-    runBlock(Centre, 0.9);
+    runBlock(Mini::Centre, 0.9);
     EXPECT_EQ(saved(), stateBytes(automated));
 
     ASSERT_EQ(load(stateBytes(defaults)), kResultOk);
     EXPECT_EQ(saved(), stateBytes(defaults));
     EXPECT_EQ(load(stateBytes(custom, 0x4B414C31, 2)), kResultFalse);
     EXPECT_EQ(saved(), stateBytes(defaults));
-    runBlock(Centre, 0.5);
+    runBlock(Mini::Centre, 0.5);
     EXPECT_EQ(saved(), stateBytes(defaults));
 
     // Of two loads before a block, the later one is what the block applies.
     ASSERT_EQ(load(stateBytes(custom)), kResultOk);
     ASSERT_EQ(load(stateBytes(automated)), kResultOk);
-    runBlock(Depth, 0.3);
+    runBlock(Mini::Depth, 0.3);
     EXPECT_EQ(saved(), stateBytes(automated));
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-PanelFrame defaults() { return {Mini::defaults(), 0.5, Original}; }
+PanelFrame defaults() { return {Mini::defaults(), 0.5, Mini::Original}; }
 
 TEST(FrameTracker, repaintsOnlyWhatTheNewFrameChanges)
 {
@@ -22,12 +22,12 @@ TEST(FrameTracker, repaintsOnlyWhatTheNewFrameChanges)
     } cases[] = {
         {"nothing", [](PanelFrame&) {}, Repaint::None},
         {"the meter", [](PanelFrame& f) { f.meter = 0.51; }, Repaint::Meter},
-        {"the look", [](PanelFrame& f) { f.look = Silver; }, Repaint::Full},
-        {"a knob", [](PanelFrame& f) { f.values[Centre] = 0.5000001; }, Repaint::Full},
-        {"a switch", [](PanelFrame& f) { f.values[Range] = 1; }, Repaint::Full},
+        {"the look", [](PanelFrame& f) { f.look = Mini::Silver; }, Repaint::Full},
+        {"a knob", [](PanelFrame& f) { f.values[Mini::Centre] = 0.5000001; }, Repaint::Full},
+        {"a switch", [](PanelFrame& f) { f.values[Mini::Range] = 1; }, Repaint::Full},
         {"the meter and a knob",
          [](PanelFrame& f) {
-             f.values[Rate] = 0;
+             f.values[Mini::Rate] = 0;
              f.meter = 0;
          },
          Repaint::Full},
@@ -47,7 +47,7 @@ TEST(FrameTracker, repaintsOnlyWhatTheNewFrameChanges)
     // A value that is not a number, as a host may set one, equals itself: no repaint every tick.
     FrameTracker tracker;
     PanelFrame odd = defaults();
-    odd.values[Blend] = nan;
+    odd.values[Mini::Blend] = nan;
     odd.meter = nan;
     tracker.painted(odd);
     EXPECT_EQ(tracker.needed(odd), Repaint::None);
@@ -58,7 +58,7 @@ TEST(FrameTracker, timerWaitsDuringADragAndAfterAForget)
     FrameTracker tracker;
     tracker.painted(defaults());
     PanelFrame moved = defaults();
-    moved.values[Depth] = 0.7;
+    moved.values[Mini::Depth] = 0.7;
     EXPECT_EQ(tracker.onTimer(moved, true), Repaint::None) << "each drag step repaints by itself";
     EXPECT_EQ(tracker.onTimer(moved, false), Repaint::Full);
     tracker.forget();
@@ -78,12 +78,12 @@ TEST(FrameTracker, changedAreasCoverWhatWasDrawn)
     EXPECT_EQ(meter.y, 388);
     EXPECT_EQ(meter.width, 124);
     EXPECT_EQ(meter.height, 104);
-    const Hardware::PixelRect both = unite({10, 20, 5, 5}, meter);
+    const Hardware::PixelRect both = Hardware::unite({10, 20, 5, 5}, meter);
     EXPECT_EQ(both.x, 10);
     EXPECT_EQ(both.y, 20);
     EXPECT_EQ(both.x + both.width, meter.x + meter.width);
     EXPECT_EQ(both.y + both.height, meter.y + meter.height);
-    const Hardware::PixelRect alone = unite(none, meter);
+    const Hardware::PixelRect alone = Hardware::unite(none, meter);
     EXPECT_EQ(alone.width, meter.width);
 }
 

@@ -71,7 +71,7 @@ class Recorder : public PanelInput::Host
 {
 public:
     ParamValues values = Mini::defaults();
-    int appearance = Original;
+    int appearance = Mini::Original;
     int repaints = 0;
     std::vector<Event> events;
 
@@ -113,21 +113,21 @@ TEST_F(PanelInputTest, dragMovesByTheLooksSensitivity)
         bool fine;
         double sent;
     } cases[] = {
-        {Original, false, 0.46}, {Vintage, false, 0.46}, {Silver, false, 0.5162790697674419},
-        {Original, true, 0.405}, {Vintage, true, 0.405}, {Silver, true, 0.405},
+        {Mini::Original, false, 0.46}, {Mini::Vintage, false, 0.46}, {Mini::Silver, false, 0.5162790697674419},
+        {Mini::Original, true, 0.405}, {Mini::Vintage, true, 0.405}, {Mini::Silver, true, 0.405},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "look " << c.look << (c.fine ? " with Shift" : ""));
         host.appearance = c.look;
-        host.values[Depth] = 0.4;
+        host.values[Mini::Depth] = 0.4;
         input.press(300, 250);
-        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture()})) << "nothing is sent on the press";
+        EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture()})) << "nothing is sent on the press";
         EXPECT_TRUE(input.dragging());
         input.move(240, c.fine);
         input.release();
-        EXPECT_EQ(take(), (std::vector<Event>{perform(Depth, c.sent), end(Depth), release()}));
-        EXPECT_NEAR(host.values[Depth], c.sent, 1e-12);
+        EXPECT_EQ(take(), (std::vector<Event>{perform(Mini::Depth, c.sent), end(Mini::Depth), release()}));
+        EXPECT_NEAR(host.values[Mini::Depth], c.sent, 1e-12);
         EXPECT_FALSE(input.dragging());
     }
 }
@@ -141,21 +141,22 @@ TEST_F(PanelInputTest, scaledWindowsActInPanelPixels)
         SCOPED_TRACE(testing::Message() << "scale " << s);
         const auto device = [s](double panel) { return static_cast<int>(panel * s); };
         input.setScale(Hardware::DeviceScale(s));
-        host.appearance = Original;
-        host.values[Depth] = 0.4;
+        host.appearance = Mini::Original;
+        host.values[Mini::Depth] = 0.4;
         input.press(device(300), device(250));
         input.move(device(250) - 30, false);             // 30 device pixels up
         input.move(device(250) - 30 + device(6), false); // then 6 panel pixels down
         input.release();
-        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, 0.4 + 0.006 * 30 / s),
-                                              perform(Depth, 0.4 + 0.006 * (30 / s - 6)), end(Depth), release()}));
+        EXPECT_EQ(take(),
+                  (std::vector<Event>{begin(Mini::Depth), capture(), perform(Mini::Depth, 0.4 + 0.006 * 30 / s),
+                                      perform(Mini::Depth, 0.4 + 0.006 * (30 / s - 6)), end(Mini::Depth), release()}));
 
         // The look selector's last pixel and the one past it, and a wheel over the Rate column.
         click(device(863), device(60));
         click(device(864), device(60));
-        host.values[Rate] = 0.62;
+        host.values[Mini::Rate] = 0.62;
         input.wheel(device(90), device(280), 1);
-        EXPECT_EQ(take(), (std::vector<Event>{lookChange(Silver)} + bracket(Rate, 0.645)));
+        EXPECT_EQ(take(), (std::vector<Event>{lookChange(Mini::Silver)} + bracket(Mini::Rate, 0.645)));
     }
 }
 
@@ -172,24 +173,25 @@ TEST_F(PanelInputTest, dragStopsAtTheEndsAndLeavesThemAtOnce)
     };
     for (const Case& c : cases)
     {
-        host.values[Depth] = c.from;
+        host.values[Mini::Depth] = c.from;
         input.press(300, 250);
         input.move(c.firstY, false);
         input.move(c.secondY, false);
         input.release();
-        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, c.atEnd), perform(Depth, c.back),
-                                              end(Depth), release()}))
+        EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), perform(Mini::Depth, c.atEnd),
+                                              perform(Mini::Depth, c.back), end(Mini::Depth), release()}))
             << "from " << c.from;
     }
 }
 
 TEST_F(PanelInputTest, capturedDragTakesPositionsOutsideThePanel)
 {
-    host.values[Depth] = 0.4;
+    host.values[Mini::Depth] = 0.4;
     input.press(300, 250);
     input.move(-10, true); // 260 pixels up, above the panel, fine
     input.release();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, 0.53), end(Depth), release()}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), perform(Mini::Depth, 0.53), end(Mini::Depth),
+                                          release()}));
 }
 
 TEST_F(PanelInputTest, wheelStepsAColumnByAFractionPerNotch)
@@ -201,9 +203,9 @@ TEST_F(PanelInputTest, wheelStepsAColumnByAFractionPerNotch)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.notches << " notches");
-        host.values[Rate] = 0.62;
+        host.values[Mini::Rate] = 0.62;
         input.wheel(90, 280, c.notches);
-        EXPECT_EQ(take(), bracket(Rate, c.sent));
+        EXPECT_EQ(take(), bracket(Mini::Rate, c.sent));
     }
     input.wheel(90, 150, 1);
     input.wheel(150, 280, 1); // the gap between two columns
@@ -212,12 +214,13 @@ TEST_F(PanelInputTest, wheelStepsAColumnByAFractionPerNotch)
 
 TEST_F(PanelInputTest, doubleClickResetsAColumnAfterAnEmptyDrag)
 {
-    host.values[Resonance] = 0.8;
+    host.values[Mini::Resonance] = 0.8;
     click(556, 280);
     input.doubleClick(556, 280);
     input.release();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Resonance), capture(), end(Resonance), release(), begin(Resonance),
-                                          perform(Resonance, 0.27), end(Resonance)}));
+    EXPECT_EQ(take(),
+              (std::vector<Event>{begin(Mini::Resonance), capture(), end(Mini::Resonance), release(),
+                                  begin(Mini::Resonance), perform(Mini::Resonance, 0.27), end(Mini::Resonance)}));
 }
 
 TEST_F(PanelInputTest, doubleClickOnAKeyActsOnlyOnce)
@@ -225,7 +228,7 @@ TEST_F(PanelInputTest, doubleClickOnAKeyActsOnlyOnce)
     click(100, 410);
     input.doubleClick(100, 410);
     input.release();
-    EXPECT_EQ(take(), bracket(Mode, 0));
+    EXPECT_EQ(take(), bracket(Mini::Mode, 0));
     input.doubleClick(750, 410);
     input.doubleClick(700, 60);
     input.doubleClick(200, 140);
@@ -240,8 +243,9 @@ TEST_F(PanelInputTest, switchKeysStepToTheNextPosition)
         int x;
         double from, to;
     } cases[] = {
-        {Waveform, 300, 1.0, 0.0}, {Waveform, 300, 0.3, 1.0}, {Waveform, 300, 0.0, 0.5}, {Waveform, 300, 0.5, 1.0},
-        {Range, 450, 0.3, 1.0},    {Range, 450, 1.0, 0.0},    {Mode, 100, 0.0, 1.0},     {Mode, 100, 1.0, 0.0},
+        {Mini::Waveform, 300, 1.0, 0.0}, {Mini::Waveform, 300, 0.3, 1.0}, {Mini::Waveform, 300, 0.0, 0.5},
+        {Mini::Waveform, 300, 0.5, 1.0}, {Mini::Range, 450, 0.3, 1.0},    {Mini::Range, 450, 1.0, 0.0},
+        {Mini::Mode, 100, 0.0, 1.0},     {Mini::Mode, 100, 1.0, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -260,36 +264,36 @@ TEST_F(PanelInputTest, rockerTogglesBypassAtHalf)
     } cases[] = {{0.49, 1.0}, {0.5, 0.0}, {0.0, 1.0}, {1.0, 0.0}};
     for (const Case& c : cases)
     {
-        host.values[Bypass] = c.from;
+        host.values[Mini::Bypass] = c.from;
         click(750, 410);
-        EXPECT_EQ(take(), bracket(Bypass, c.to)) << "from " << c.from;
+        EXPECT_EQ(take(), bracket(Mini::Bypass, c.to)) << "from " << c.from;
     }
 }
 
 TEST_F(PanelInputTest, eachRegionActsUpToItsEdges)
 {
     // From the defaults: Mode LFO, Waveform Triangle, Range x1, Bypass off. A press and its release.
-    const std::vector<Event> emptyDrag6{begin(Output), capture(), end(Output), release()};
-    const std::vector<Event> emptyDrag0{begin(Rate), capture(), end(Rate), release()};
+    const std::vector<Event> emptyDrag6{begin(Mini::Output), capture(), end(Mini::Output), release()};
+    const std::vector<Event> emptyDrag0{begin(Mini::Rate), capture(), end(Mini::Rate), release()};
     struct Case
     {
         int x, y;
         std::vector<Event> events;
     } cases[] = {
-        {750, 410, bracket(Bypass, 1)},
-        {706, 396, bracket(Bypass, 1)},
-        {851, 433, bracket(Bypass, 1)},
+        {750, 410, bracket(Mini::Bypass, 1)},
+        {706, 396, bracket(Mini::Bypass, 1)},
+        {851, 433, bracket(Mini::Bypass, 1)},
         {852, 420, {}},
         {705, 420, {}},
         {750, 300, emptyDrag6},
         {600, 410, {}},
-        {40, 399, bracket(Mode, 0)},
-        {189, 428, bracket(Mode, 0)},
+        {40, 399, bracket(Mini::Mode, 0)},
+        {189, 428, bracket(Mini::Mode, 0)},
         {190, 410, {}},
-        {212, 399, bracket(Waveform, 0.5)},
-        {391, 428, bracket(Waveform, 0.5)},
-        {412, 410, bracket(Range, 1)},
-        {519, 428, bracket(Range, 1)},
+        {212, 399, bracket(Mini::Waveform, 0.5)},
+        {391, 428, bracket(Mini::Waveform, 0.5)},
+        {412, 410, bracket(Mini::Range, 1)},
+        {519, 428, bracket(Mini::Range, 1)},
         {520, 410, {}},
         {40, 203, emptyDrag0},
         {143, 369, emptyDrag0},
@@ -321,18 +325,18 @@ TEST_F(PanelInputTest, lookSelectorSetsTheLook)
         int x, y, from, to;
         bool acts;
     } cases[] = {
-        {685, 60, Silver, Original, true},
-        {688, 60, Original, Vintage, true},
-        {775, 60, Original, Vintage, true},
-        {776, 60, Original, Silver, true},
-        {863, 60, Original, Silver, true},
-        {864, 60, Vintage, Vintage, false},
-        {600, 44, Silver, Original, true},
-        {600, 74, Silver, Original, true},
-        {599, 60, Vintage, Vintage, false},
-        {700, 43, Vintage, Vintage, false},
-        {700, 75, Vintage, Vintage, false},
-        {650, 60, Original, Original, true}, // the same look again still tells the host
+        {685, 60, Mini::Silver, Mini::Original, true},
+        {688, 60, Mini::Original, Mini::Vintage, true},
+        {775, 60, Mini::Original, Mini::Vintage, true},
+        {776, 60, Mini::Original, Mini::Silver, true},
+        {863, 60, Mini::Original, Mini::Silver, true},
+        {864, 60, Mini::Vintage, Mini::Vintage, false},
+        {600, 44, Mini::Silver, Mini::Original, true},
+        {600, 74, Mini::Silver, Mini::Original, true},
+        {599, 60, Mini::Vintage, Mini::Vintage, false},
+        {700, 43, Mini::Vintage, Mini::Vintage, false},
+        {700, 75, Mini::Vintage, Mini::Vintage, false},
+        {650, 60, Mini::Original, Mini::Original, true}, // the same look again still tells the host
     };
     for (const Case& c : cases)
     {
@@ -367,12 +371,12 @@ TEST_F(PanelInputTest, everySentValueRepaints)
 
 TEST_F(PanelInputTest, lookPressDuringADragEndsTheEditFirst)
 {
-    host.values[Depth] = 0.4;
+    host.values[Mini::Depth] = 0.4;
     input.press(300, 250);
     input.move(240, false);
     input.press(700, 60);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), perform(Depth, 0.46), end(Depth), release(),
-                                          lookChange(Vintage)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), perform(Mini::Depth, 0.46), end(Mini::Depth),
+                                          release(), lookChange(Mini::Vintage)}));
     input.move(200, false);
     input.release();
     EXPECT_TRUE(take().empty()) << "the drag is over";
@@ -384,7 +388,7 @@ TEST_F(PanelInputTest, losingTheCaptureEndsTheDragWithoutReleasingIt)
     input.captureLost();
     input.move(200, false);
     input.release();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), end(Mini::Depth)}));
 }
 
 TEST_F(PanelInputTest, aPressThatCannotHappenMidDragStillClosesTheBracket)
@@ -393,12 +397,12 @@ TEST_F(PanelInputTest, aPressThatCannotHappenMidDragStillClosesTheBracket)
     // open edit is closed before anything else starts.
     input.press(300, 250);
     input.press(10, 10);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), end(Depth), release()}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), end(Mini::Depth), release()}));
 
     input.press(300, 250);
     click(420, 250);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), capture(), end(Depth), release(), begin(Blend), capture(),
-                                          end(Blend), release()}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), end(Mini::Depth), release(),
+                                          begin(Mini::Blend), capture(), end(Mini::Blend), release()}));
 }
 
 TEST_F(PanelInputTest, movesReleasesAndCaptureLossWithoutADragDoNothing)

@@ -80,7 +80,7 @@ TEST_F(HostTest, everyViewCallOfAHostileHostGetsAResult)
 
 TEST_F(EditorTest, paintsThePanelDoubleBufferedInTheCurrentLook)
 {
-    for (int look : {Vintage, Silver, Original})
+    for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
     {
         controller->appearance = look;
         InvalidateRect(window, nullptr, FALSE);
@@ -102,26 +102,26 @@ TEST_F(EditorTest, timerMakesThePanelFollowTheHost)
     probe::runTimers();
     const probe::Pixels first = probe::windowPixels(window);
 
-    set(Centre, 1.0);                                  // automation
-    controller->setParamNormalized(ControlMeter, 1.0); // the processor's meter report
+    set(Mini::Centre, 1.0);                                  // automation
+    controller->setParamNormalized(Mini::ControlMeter, 1.0); // the processor's meter report
     probe::runTimers();
     const probe::Pixels second = probe::windowPixels(window);
     EXPECT_GT(changedPixels(first, second, 156, 230, 260, 330), 0) << "Centre knob";
     EXPECT_GT(changedPixels(first, second, 566, 391, 683, 485), 0) << "meter needle";
 
     // A project load hands the controller its look.
-    unsigned char state[] = {0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, Silver, 0, 0, 0};
+    unsigned char state[] = {0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, Mini::Silver, 0, 0, 0};
     Steinberg::MemoryStream stream(state, sizeof state);
     ASSERT_EQ(controller->setState(&stream), kResultOk);
     probe::runTimers();
-    EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[Silver]));
+    EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[Mini::Silver]));
     EXPECT_TRUE(take().empty()) << "repaints send nothing to the host";
 }
 
 TEST_F(EditorTest, timerStandsStillDuringADrag)
 {
     press(window, 300, 250);
-    set(Centre, 0.9); // automation during the drag
+    set(Mini::Centre, 0.9); // automation during the drag
     SendMessageW(window, WM_TIMER, repaintTimerId, 0);
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
     moveTo(window, 300, 240);
@@ -130,7 +130,7 @@ TEST_F(EditorTest, timerStandsStillDuringADrag)
     release(window, 300, 240);
     SendMessageW(window, WM_TIMER, repaintTimerId, 0);
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the last step showed everything";
-    set(Centre, 0.2);
+    set(Mini::Centre, 0.2);
     SendMessageW(window, WM_TIMER, repaintTimerId, 0);
     EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
 }
@@ -148,7 +148,7 @@ TEST_F(EditorTest, removedDuringADragEndsTheEditOnce)
     press(window, 300, 250);
     moveTo(window, 300, 240);
     EXPECT_EQ(editor->removed(), kResultOk);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
     EXPECT_EQ(windowOf(editor), nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(GetCapture(), nullptr);
@@ -172,12 +172,12 @@ TEST_F(EditorTest, twoEditorsAtOnce)
     editor = nullptr;
     EXPECT_TRUE(probe::footprint().editorClassRegistered);
     HWND w = windowOf(second);
-    controller->appearance = Vintage;
+    controller->appearance = Mini::Vintage;
     InvalidateRect(w, nullptr, FALSE);
     UpdateWindow(w);
-    EXPECT_TRUE(looksLike(probe::windowPixels(w).at(320, 5), backgroundAt320x5[Vintage]));
+    EXPECT_TRUE(looksLike(probe::windowPixels(w).at(320, 5), backgroundAt320x5[Mini::Vintage]));
     press(w, 750, 410);
-    EXPECT_EQ(take(), bracket(Bypass, 1));
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
 
     second->removed();
     second->release();
@@ -186,7 +186,7 @@ TEST_F(EditorTest, twoEditorsAtOnce)
 
 TEST_F(EditorTest, screenshotOfEachLook)
 {
-    for (int look : {Original, Vintage, Silver})
+    for (int look : {Mini::Original, Mini::Vintage, Mini::Silver})
     {
         // Chosen the way a user does, on the selector.
         press(window, 600 + 88 * look + 40, 60);
@@ -222,19 +222,19 @@ TEST_F(HostTest, contentScaleTwoWhileAttached)
     UpdateWindow(w);
     const probe::Pixels shot = probe::windowPixels(w);
     ASSERT_EQ(shot.width, 1800);
-    EXPECT_TRUE(looksLike(shot.at(641, 11), backgroundAt320x5[Original]));
+    EXPECT_TRUE(looksLike(shot.at(641, 11), backgroundAt320x5[Mini::Original]));
     // One widget: the lamp line of the lit ORIGINAL key, 1.8 panel pixels on row 69, x 604 to 678.
     EXPECT_TRUE(looksLike(shot.at(1280, 139), {0xDA, 0xAE, 0x51}));
     EXPECT_FALSE(looksLike(shot.at(1280, 129), {0xDA, 0xAE, 0x51}));
 
     // A drag 20 device pixels up on Depth moves it as 10 panel pixels would.
-    set(Depth, 0.4);
+    set(Mini::Depth, 0.4);
     press(w, 600, 500);
     moveTo(w, 600, 480);
     release(w, 600, 480);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
     press(w, 1500, 820); // the rocker at panel (750, 410)
-    EXPECT_EQ(take(), bracket(Bypass, 1));
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
 
     editor->removed();
     editor->release();
@@ -264,16 +264,16 @@ TEST_F(EditorTest, repaintsNothingWhileIdleAndOnlyTheMeterWhenOnlyItMoves)
     EXPECT_EQ(now.at(605, 425), mark) << "an idle tick repainted the meter";
     EXPECT_EQ(now.at(305, 255), mark) << "an idle tick repainted the panel";
 
-    controller->setParamNormalized(ControlMeter, 0.9);
+    controller->setParamNormalized(Mini::ControlMeter, 0.9);
     probe::runTimers();
     const probe::Pixels meterOnly = probe::windowPixels(window);
     EXPECT_NE(meterOnly.at(605, 425), mark) << "the meter moved and was not repainted";
     EXPECT_EQ(meterOnly.at(305, 255), mark) << "only the meter moved, but more was repainted";
 
     // A whole frame at the same meter: the meter-only repaint must have drawn it exactly.
-    set(Depth, 0.41);
+    set(Mini::Depth, 0.41);
     probe::runTimers();
-    set(Depth, Mini::specs[Depth].defaultValue);
+    set(Mini::Depth, Mini::specs[Mini::Depth].defaultValue);
     probe::runTimers();
     const probe::Pixels whole = probe::windowPixels(window);
     EXPECT_NE(whole.at(305, 255), mark);

@@ -40,7 +40,7 @@ TEST_F(EditorLifecycle, hostReleasesTheViewWithoutRemovingIt)
     press(w, 300, 250);
     editor->release(); // the destructor does what removed would have done
     EXPECT_FALSE(IsWindow(w));
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth)}));
     EXPECT_EQ(probe::footprint(), before);
 }
 
@@ -64,7 +64,7 @@ TEST_F(EditorLifecycle, twoEditorsWithTheFirstRemoved)
     ASSERT_TRUE(IsWindow(w));
     probe::runTimers(); // the second's timer still runs
     press(w, 100, 410);
-    EXPECT_EQ(take(), bracket(Mode, 0));
+    EXPECT_EQ(take(), bracket(Mini::Mode, 0));
     second->release(); // released while attached
     EXPECT_EQ(probe::footprint(), before);
 }
@@ -80,7 +80,7 @@ TEST_F(EditorLifecycle, controllerReleasedBeforeTheView)
     press(w, 750, 410);
     InvalidateRect(w, nullptr, FALSE);
     UpdateWindow(w);
-    EXPECT_EQ(take(), bracket(Bypass, 1));
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
     editor->removed();
     editor->release();
 }

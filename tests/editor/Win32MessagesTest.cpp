@@ -17,12 +17,12 @@ TEST_F(EditorMessages, dragHoldsTheMouseAndReadsShift)
     } cases[] = {{false, 0.46}, {true, 0.405}};
     for (const Case& c : cases)
     {
-        set(Depth, 0.4);
+        set(Mini::Depth, 0.4);
         press(window, 300, 250);
         EXPECT_EQ(GetCapture(), window);
         moveTo(window, 300, 240, c.shift);
         release(window, 300, 240);
-        EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, c.sent), end(Depth)}))
+        EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, c.sent), end(Mini::Depth)}))
             << "Shift " << c.shift;
         EXPECT_EQ(GetCapture(), nullptr);
     }
@@ -30,11 +30,11 @@ TEST_F(EditorMessages, dragHoldsTheMouseAndReadsShift)
 
 TEST_F(EditorMessages, capturedPositionsAboveTheWindowAreNegative)
 {
-    set(Depth, 0.4);
+    set(Mini::Depth, 0.4);
     press(window, 300, 250);
     moveTo(window, 300, -10, true); // 260 pixels up, fine
     release(window, 300, -10);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.53), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.53), end(Mini::Depth)}));
 }
 
 TEST_F(EditorMessages, wheelTakesScreenPositionsAndNotches)
@@ -46,9 +46,9 @@ TEST_F(EditorMessages, wheelTakesScreenPositionsAndNotches)
     } cases[] = {{120, 0.645}, {-120, 0.595}, {60, 0.6325}};
     for (const Case& c : cases)
     {
-        set(Rate, 0.62);
+        set(Mini::Rate, 0.62);
         EXPECT_EQ(wheel(window, 90, 280, c.delta), 0);
-        EXPECT_EQ(take(), bracket(Rate, c.sent)) << "delta " << c.delta;
+        EXPECT_EQ(take(), bracket(Mini::Rate, c.sent)) << "delta " << c.delta;
     }
     EXPECT_EQ(wheel(window, 90, 150, 120), 0) << "outside every column, still answered";
     EXPECT_TRUE(take().empty());
@@ -56,13 +56,13 @@ TEST_F(EditorMessages, wheelTakesScreenPositionsAndNotches)
 
 TEST_F(EditorMessages, doubleClickMessageResetsAColumn)
 {
-    set(Resonance, 0.8);
+    set(Mini::Resonance, 0.8);
     press(window, 556, 280);
     release(window, 556, 280);
     doubleClick(window, 556, 280);
     release(window, 556, 280);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Resonance), end(Resonance), begin(Resonance), perform(Resonance, 0.27),
-                                          end(Resonance)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Resonance), end(Mini::Resonance), begin(Mini::Resonance),
+                                          perform(Mini::Resonance, 0.27), end(Mini::Resonance)}));
 }
 
 TEST_F(EditorMessages, losingTheCaptureEndsTheDrag)
@@ -71,7 +71,7 @@ TEST_F(EditorMessages, losingTheCaptureEndsTheDrag)
     SetCapture(hostWindow); // another window takes the mouse
     moveTo(window, 300, 200);
     release(window, 300, 200);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth)}));
     ReleaseCapture();
 }
 
@@ -79,8 +79,8 @@ TEST_F(EditorMessages, lookPressDuringADragLetsTheMouseGo)
 {
     press(window, 300, 250);
     press(window, 700, 60);
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), end(Depth), dirty()}));
-    EXPECT_EQ(controller->appearance, Vintage);
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth), dirty()}));
+    EXPECT_EQ(controller->appearance, Mini::Vintage);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -183,7 +183,7 @@ TEST_F(X11Editor, showsThePanelInEachLook)
 {
     MiniEditor* editor = openEditor(parent);
     ASSERT_EQ(host.children(parent).size(), 1u);
-    for (int look : {Vintage, Silver, Original})
+    for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
     {
         controller->appearance = look; // as setState would
         host.run(2 * tick);
@@ -206,17 +206,17 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
     } cases[] = {
         {"drag up 10 px",
          [&] {
-             controller->setParamNormalized(Depth, 0.4);
+             controller->setParamNormalized(Mini::Depth, 0.4);
              pressAt(300, 250);
              settle();
              moveTo(300, 240);
              settle();
              releaseButton();
          },
-         {begin(Depth), perform(Depth, 0.46), end(Depth)}},
+         {begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}},
         {"fine drag with Shift",
          [&] {
-             controller->setParamNormalized(Depth, 0.4);
+             controller->setParamNormalized(Mini::Depth, 0.4);
              pressAt(300, 250);
              host.shift(true);
              settle();
@@ -225,56 +225,57 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
              releaseButton();
              host.shift(false);
          },
-         {begin(Depth), perform(Depth, 0.405), end(Depth)}},
+         {begin(Mini::Depth), perform(Mini::Depth, 0.405), end(Mini::Depth)}},
         {"drag held above the window",
          [&] {
-             controller->setParamNormalized(Depth, 0.4);
+             controller->setParamNormalized(Mini::Depth, 0.4);
              pressAt(300, 250);
              settle();
              moveTo(300, -20);
              settle();
              releaseButton();
          },
-         {begin(Depth), perform(Depth, 1), end(Depth)}},
+         {begin(Mini::Depth), perform(Mini::Depth, 1), end(Mini::Depth)}},
         {"wheel away",
          [&] {
-             controller->setParamNormalized(Rate, 0.62);
+             controller->setParamNormalized(Mini::Rate, 0.62);
              moveTo(90, 280);
              host.button(4, true);
              host.button(4, false);
          },
-         bracket(Rate, 0.645)},
+         bracket(Mini::Rate, 0.645)},
         {"wheel towards",
          [&] {
-             controller->setParamNormalized(Rate, 0.62);
+             controller->setParamNormalized(Mini::Rate, 0.62);
              moveTo(90, 280);
              host.button(5, true);
              host.button(5, false);
          },
-         bracket(Rate, 0.595)},
+         bracket(Mini::Rate, 0.595)},
         {"double click resets",
          [&] {
-             controller->setParamNormalized(Resonance, 0.8);
+             controller->setParamNormalized(Mini::Resonance, 0.8);
              pressAt(556, 280);
              releaseButton();
              pressAt(556, 280);
              releaseButton();
          },
-         {begin(Resonance), end(Resonance), begin(Resonance), perform(Resonance, 0.27), end(Resonance)}},
+         {begin(Mini::Resonance), end(Mini::Resonance), begin(Mini::Resonance), perform(Mini::Resonance, 0.27),
+          end(Mini::Resonance)}},
         {"switch key",
          [&] {
-             controller->setParamNormalized(Mode, 1);
+             controller->setParamNormalized(Mini::Mode, 1);
              pressAt(100, 410);
              releaseButton();
          },
-         bracket(Mode, 0)},
+         bracket(Mini::Mode, 0)},
         {"rocker",
          [&] {
-             controller->setParamNormalized(Bypass, 0);
+             controller->setParamNormalized(Mini::Bypass, 0);
              pressAt(750, 410);
              releaseButton();
          },
-         bracket(Bypass, 1)},
+         bracket(Mini::Bypass, 1)},
         {"look selector",
          [&] {
              pressAt(780, 60);
@@ -291,7 +292,7 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
         settle();
         EXPECT_EQ(take(), c.edits);
     }
-    EXPECT_EQ(controller->appearance, Silver);
+    EXPECT_EQ(controller->appearance, Mini::Silver);
     close(editor);
 }
 
@@ -339,21 +340,21 @@ TEST_F(X11Editor, contentScaleWhileAttached)
     ASSERT_EQ(pixels.height, 1120);
     for (int y : {10, 11})
         for (int x : {640, 641})
-            EXPECT_EQ(pixels.at(x, y), backgroundAt320x5[Original]) << "device " << x << ", " << y;
+            EXPECT_EQ(pixels.at(x, y), backgroundAt320x5[Mini::Original]) << "device " << x << ", " << y;
 
     // A drag 20 device pixels up on Depth moves it as 10 panel pixels would.
-    controller->setParamNormalized(Depth, 0.4);
+    controller->setParamNormalized(Mini::Depth, 0.4);
     pressAt(600, 500);
     settle();
     moveTo(600, 480);
     settle();
     releaseButton();
     settle();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), perform(Depth, 0.46), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
     pressAt(1500, 820); // the rocker at panel (750, 410)
     releaseButton();
     settle();
-    EXPECT_EQ(take(), bracket(Bypass, 1));
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
 
     EXPECT_EQ(setContentScale(*editor, 2), kResultTrue);
     EXPECT_EQ(host.resizeRequests.size(), 1u) << "the same factor again changes nothing";
@@ -390,16 +391,16 @@ TEST_F(X11Editor, repaintsNothingWhileIdleAndOnlyTheMeterWhenOnlyItMoves)
     EXPECT_EQ(now.at(605, 425), mark) << "an idle tick repainted the meter";
     EXPECT_EQ(now.at(305, 255), mark) << "an idle tick repainted the panel";
 
-    controller->setParamNormalized(ControlMeter, 0.9);
+    controller->setParamNormalized(Mini::ControlMeter, 0.9);
     host.run(2 * tick);
     const x11host::Pixels meterOnly = shown(editor);
     EXPECT_NE(meterOnly.at(605, 425), mark) << "the meter moved and was not repainted";
     EXPECT_EQ(meterOnly.at(305, 255), mark) << "only the meter moved, but more was repainted";
 
     // A whole frame at the same meter: the meter-only repaint must have drawn it exactly.
-    controller->setParamNormalized(Depth, 0.41);
+    controller->setParamNormalized(Mini::Depth, 0.41);
     host.run(2 * tick);
-    controller->setParamNormalized(Depth, Mini::specs[Depth].defaultValue);
+    controller->setParamNormalized(Mini::Depth, Mini::specs[Mini::Depth].defaultValue);
     host.run(2 * tick);
     const x11host::Pixels whole = shown(editor);
     EXPECT_EQ(whole.at(305, 255), painted.at(305, 255));
@@ -449,15 +450,15 @@ TEST_F(X11Editor, twoEditorsWithTheFirstRemoved)
     MiniEditor* second = openEditor(secondParent);
     EXPECT_EQ(host.timers(), before.timers + 2);
     close(first);
-    controller->setParamNormalized(Mode, 1);
+    controller->setParamNormalized(Mini::Mode, 1);
     host.pointerTo(hostLeft + 950 + 100, hostTop + 410);
     host.button(1, true);
     host.button(1, false);
     settle();
-    EXPECT_EQ(take(), bracket(Mode, 0)) << "the second still answers";
-    controller->appearance = Vintage;
+    EXPECT_EQ(take(), bracket(Mini::Mode, 0)) << "the second still answers";
+    controller->appearance = Mini::Vintage;
     host.run(2 * tick);
-    EXPECT_EQ(shown(second).at(320, 5), backgroundAt320x5[Vintage]) << "and still paints";
+    EXPECT_EQ(shown(second).at(320, 5), backgroundAt320x5[Mini::Vintage]) << "and still paints";
     second->release(); // released while attached
     host.destroyWindow(secondParent);
 }
@@ -473,7 +474,7 @@ TEST_F(X11Editor, hostWindowDestroyedBeforeRemoved)
     releaseButton();
     EXPECT_EQ(editor->removed(), kResultOk);
     editor->release();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth)}));
 }
 
 TEST_F(X11Editor, viewReleasedWhileAttachedDuringADrag)
@@ -484,7 +485,7 @@ TEST_F(X11Editor, viewReleasedWhileAttachedDuringADrag)
     editor->release(); // the destructor does what removed would have done
     releaseButton();
     settle();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Depth), end(Depth)}));
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth)}));
 }
 
 TEST_F(X11Editor, controllerReleasedBeforeTheView)
@@ -497,7 +498,7 @@ TEST_F(X11Editor, controllerReleasedBeforeTheView)
     pressAt(750, 410);
     releaseButton();
     host.run(2 * tick);
-    EXPECT_EQ(take(), bracket(Bypass, 1));
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
     close(editor);
 }
 

@@ -5,6 +5,7 @@
 #include "fuzz/Require.h"
 #include "params/Mini.h"
 #include "support/ByteStream.h"
+#include "vst3/ControllerState.h"
 
 #include <cstring>
 #include <vector>
@@ -14,7 +15,7 @@ using testhost::ByteStream;
 
 namespace {
 
-constexpr std::int32_t earlierLook = Vintage;
+constexpr std::int32_t earlierLook = Mini::Vintage;
 
 std::int32_t word(const std::uint8_t* bytes)
 {
@@ -34,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteStream in(std::vector<std::uint8_t>(data, data + size));
     const tresult result = controller->setState(&in);
 
-    const bool valid = size >= 12 && word(data) == Controller::stateMagic &&
-                       word(data + 4) == Controller::stateVersion && word(data + 8) >= Original &&
-                       word(data + 8) <= Silver;
+    const bool valid = size >= 12 && word(data) == ControllerState::magic &&
+                       word(data + 4) == ControllerState::version && word(data + 8) >= Mini::Original &&
+                       word(data + 8) <= Mini::Silver;
     if (size < 4)
         require(result == kResultOk && controller->appearance == earlierLook,
                 "a stream under four bytes is nothing saved");

@@ -7,9 +7,9 @@
 // always a stream the reader accepts.
 #include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
-#include "module/StateStream.h"
 #include "support/ByteStream.h"
 #include "support/HostDoubles.h"
+#include "vst3/ProcessorState.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -125,7 +125,7 @@ struct Host : Plugin
     void saveAndFollow()
     {
         ByteStream saved;
-        require(component->getState(&saved) == kResultOk && saved.bytes.size() == StateStream::sizeBytes,
+        require(component->getState(&saved) == kResultOk && saved.bytes.size() == ProcessorState::sizeBytes,
                 "a save writes the whole stream");
         ParamValues values{};
         saved.rewind();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controller/Controller.h"
-#include "dsp/Processor.h"
+#include "processor/Processor.h"
 
 struct Plugin
 {

@@ -26,8 +26,6 @@ std::vector<std::uint8_t> saved(IComponent& component)
     return s.bytes;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // One processor and controller for the whole run: making them for each input would cost more
 // than the input itself. Each input starts by loading the earlier state into both.
 struct Pair : Plugin
@@ -61,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         double v;
         std::memcpy(&v, expected.data() + 8 + 8 * id, sizeof v);
-        require(sameBits(controller.getParamNormalized(id), v), "the controller follows to the bit");
+        require(Mini::sameBits(controller.getParamNormalized(id), v), "the controller follows to the bit");
     }
 
     pair.block.run(*pair.audio);

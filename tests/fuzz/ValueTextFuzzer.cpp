@@ -39,7 +39,7 @@ ParamID pickId(FuzzedDataProvider& in)
 {
     switch (in.ConsumeIntegralInRange(0, 3))
     {
-    case 0: return ControlMeter;
+    case 0: return Mini::ControlMeter;
     case 1: return in.ConsumeIntegral<ParamID>();
     default: return in.ConsumeIntegralInRange<ParamID>(0, paramCount - 1);
     }
@@ -61,7 +61,7 @@ void checkShownTextReadsBack(IEditController& controller, ParamID id, double val
     ParamValue read = -1;
     require(controller.getParamValueByString(id, shown.units, read) == kResultOk, "a shown text reads back");
     require(inUnitRange(read), "a text reads as a value in [0, 1]");
-    if (id == ControlMeter)
+    if (id == Mini::ControlMeter)
         require(std::fabs(read - Mini::clamp01(value)) <= meterTextStep * 1.0001, "the meter text reads back");
     else if (Mini::specs[id].steps != 0)
         require(Mini::position(id, read) == Mini::position(id, value), "a position name reads back to its position");
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const ParamID id = pickId(in);
     const double value = anyDouble(in);
-    const bool answers = Mini::isParam(id) || id == ControlMeter;
+    const bool answers = Mini::isParam(id) || id == Mini::ControlMeter;
 
     HostString shown;
     const tresult shownResult = controller->getParamStringByValue(id, value, shown.units);

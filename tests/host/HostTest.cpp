@@ -173,7 +173,7 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
         ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
         if (index == paramCount)
         {
-            EXPECT_EQ(info.id, static_cast<ParamID>(ControlMeter));
+            EXPECT_EQ(info.id, static_cast<ParamID>(Mini::ControlMeter));
             EXPECT_EQ(ascii(info.title), "Control meter");
             EXPECT_EQ(info.flags, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden);
             continue;
@@ -185,8 +185,8 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
         EXPECT_EQ(ascii(info.units), row.unit);
         EXPECT_EQ(info.stepCount, row.steps);
         EXPECT_EQ(info.defaultNormalizedValue, row.defaultValue);
-        EXPECT_EQ(info.flags, index == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
-                                              : ParameterInfo::kCanAutomate);
+        EXPECT_EQ(info.flags, index == Mini::Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
+                                                    : ParameterInfo::kCanAutomate);
 
         String128 text{};
         ASSERT_EQ(controller->getParamStringByValue(info.id, info.defaultNormalizedValue, text), kResultOk);
@@ -198,12 +198,12 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
         ParamID id;
         const char* text;
         double value;
-    } entries[] = {{Centre, "1000 Hz", 0.548455},
-                   {Waveform, "Saw down", 1},
-                   {Waveform, "1", 0.5},
-                   {Bypass, "On", 1},
-                   {Range, "x10", 1},
-                   {Rate, "inf", 0}};
+    } entries[] = {{Mini::Centre, "1000 Hz", 0.548455},
+                   {Mini::Waveform, "Saw down", 1},
+                   {Mini::Waveform, "1", 0.5},
+                   {Mini::Bypass, "On", 1},
+                   {Mini::Range, "x10", 1},
+                   {Mini::Rate, "inf", 0}};
     for (const auto& e : entries)
     {
         ParamValue v = -1;
@@ -213,7 +213,7 @@ TEST_F(HostTest, ListsTheParametersWithTheirTexts)
     }
     ParamValue untouched = -1;
     auto letters = typed("abc");
-    EXPECT_EQ(controller->getParamValueByString(Depth, letters.data(), untouched), kResultFalse);
+    EXPECT_EQ(controller->getParamValueByString(Mini::Depth, letters.data(), untouched), kResultFalse);
     EXPECT_EQ(untouched, -1);
     controller->terminate();
 }
@@ -273,7 +273,7 @@ TEST_F(HostTest, ProcessesWithSampleAccurateAutomationAndReportsTheMeter)
     EXPECT_NE(block.out[0], block.in[0]);
     ASSERT_EQ(block.reports->count, 1);
     const testhost::ValueQueue& meter = block.reports->queues[0];
-    EXPECT_EQ(meter.id, static_cast<ParamID>(ControlMeter));
+    EXPECT_EQ(meter.id, static_cast<ParamID>(Mini::ControlMeter));
     ASSERT_EQ(meter.count, 1);
     EXPECT_EQ(meter.offsets[0], 511);
     EXPECT_GE(meter.values[0], 0.0);
@@ -281,7 +281,7 @@ TEST_F(HostTest, ProcessesWithSampleAccurateAutomationAndReportsTheMeter)
 
     // Bypass switched on at sample 100: from there on the input passes through unchanged.
     const int switchAt = 100;
-    block.changes->point(Bypass, switchAt, 1.0);
+    block.changes->point(Mini::Bypass, switchAt, 1.0);
     block.run(*audio);
     for (int k = 0; k < block.frames; ++k)
     {
@@ -304,7 +304,7 @@ TEST_F(HostTest, ProcessesWithSampleAccurateAutomationAndReportsTheMeter)
     Block<double> mono(64, 1, 1);
     for (int k = 0; k < mono.frames; ++k)
         mono.in[0][k] = std::cos(0.2 * k) / 3.0;
-    mono.changes->point(Bypass, 0, 1.0);
+    mono.changes->point(Mini::Bypass, 0, 1.0);
     mono.run(*FUnknownPtr<IAudioProcessor>(component));
     EXPECT_EQ(mono.out[0], mono.in[0]);
     stopProcessor(*component);
@@ -315,10 +315,10 @@ TEST_F(HostTest, SavesAndRestoresBothStates)
     // Move a few parameters the way a host does, through automation.
     IPtr<IComponent> component = startProcessor(kSample32, SpeakerArr::kStereo, 64);
     Block<float> block(64, 2, 2);
-    block.changes->point(Centre, 0, 0.3);
-    block.changes->point(Waveform, 3, 0.3); // snapped to Saw up
-    block.changes->point(Depth, 10, 0.123456789);
-    block.changes->point(Blend, 63, 1.7); // clamped
+    block.changes->point(Mini::Centre, 0, 0.3);
+    block.changes->point(Mini::Waveform, 3, 0.3); // snapped to Saw up
+    block.changes->point(Mini::Depth, 10, 0.123456789);
+    block.changes->point(Mini::Blend, 63, 1.7); // clamped
     block.run(*FUnknownPtr<IAudioProcessor>(component));
 
     ByteStream saved;
@@ -326,10 +326,10 @@ TEST_F(HostTest, SavesAndRestoresBothStates)
     ASSERT_EQ(saved.bytes.size(), 96u);
     EXPECT_EQ(std::vector<std::uint8_t>(saved.bytes.begin(), saved.bytes.begin() + 8),
               (std::vector<std::uint8_t>{0x31, 0x4C, 0x41, 0x4B, 1, 0, 0, 0}));
-    EXPECT_EQ(storedValue(saved.bytes, Centre), 0.3);
-    EXPECT_EQ(storedValue(saved.bytes, Waveform), 0.5);
-    EXPECT_EQ(storedValue(saved.bytes, Depth), 0.123456789);
-    EXPECT_EQ(storedValue(saved.bytes, Blend), 1.0);
+    EXPECT_EQ(storedValue(saved.bytes, Mini::Centre), 0.3);
+    EXPECT_EQ(storedValue(saved.bytes, Mini::Waveform), 0.5);
+    EXPECT_EQ(storedValue(saved.bytes, Mini::Depth), 0.123456789);
+    EXPECT_EQ(storedValue(saved.bytes, Mini::Blend), 1.0);
     stopProcessor(*component);
 
     // A fresh processor takes the stream and saves the same bytes; it refuses a cut stream.

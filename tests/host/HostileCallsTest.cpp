@@ -303,11 +303,11 @@ TEST_F(HostileCalls, processor)
         {"block of INT32_MAX samples", [](Plugin& p) {
              Block<float> b(16, 2, 2);
              b.data.numSamples = int32Max;
-             b.changes->point(Depth, 0, 1.0);
+             b.changes->point(Mini::Depth, 0, 1.0);
              const tresult r = p.run(b);
              EXPECT_EQ(b.out[0][0], -99.f);
              EXPECT_EQ(b.reports->count, 0);
-             EXPECT_EQ(p.savedValues()[Depth], Mini::specs[Depth].defaultValue);
+             EXPECT_EQ(p.savedValues()[Mini::Depth], Mini::specs[Mini::Depth].defaultValue);
              return r;
          }, kInvalidArgument},
         {"block of INT32_MIN samples", [](Plugin& p) {
@@ -360,8 +360,8 @@ TEST_F(HostileCalls, processor)
                  for (int i = 0; i < 6; ++i)
                      b.changes->point(id, i % 2 ? int32Max : int32Min + i, values[(id + i) % 6]);
              b.changes->point(0xFFFFFFFF, 3, 0.5);
-             b.changes->point(ControlMeter, 3, 0.5);
-             b.changes->extraQueue(Centre).count = -5;
+             b.changes->point(Mini::ControlMeter, 3, 0.5);
+             b.changes->extraQueue(Mini::Centre).count = -5;
              const tresult r = p.run(b);
              EXPECT_TRUE(outputsFinite(b));
              for (double v : p.savedValues())
@@ -450,43 +450,43 @@ TEST_F(HostileCalls, controller)
         {"parameter info at index 12", parameterInfo(12), kResultFalse},
         {"parameter info at INT32_MAX", parameterInfo(int32Max), kResultFalse},
         {"parameter info at INT32_MIN", parameterInfo(int32Min), kResultFalse},
-        {"meter text of 0.25", valueText(ControlMeter, 0.25, "0.2500"), kResultOk},
+        {"meter text of 0.25", valueText(Mini::ControlMeter, 0.25, "0.2500"), kResultOk},
         {"meter text of 1e300, cut to the buffer", [&](Plugin& p) {
-             const tresult r = valueText(ControlMeter, 1e300)(p);
+             const tresult r = valueText(Mini::ControlMeter, 1e300)(p);
              GuardedString s;
-             p.controller->getParamStringByValue(ControlMeter, 1e300, s.units);
+             p.controller->getParamStringByValue(Mini::ControlMeter, 1e300, s.units);
              EXPECT_EQ(s.text().size(), 127u);
              EXPECT_EQ(s.text().substr(0, 16), "1000000000000000");
              return r;
          }, kResultOk},
-        {"meter text of -1e300", valueText(ControlMeter, -1e300), kResultOk},
-        {"meter text of NaN", valueText(ControlMeter, nan), kResultOk},
-        {"meter text of -inf", valueText(ControlMeter, -inf), kResultOk},
-        {"Centre text of 1e300", valueText(Centre, 1e300, "8000.00 Hz"), kResultOk},
-        {"meter text into null", [](Plugin& p) { return p.controller->getParamStringByValue(ControlMeter, 0.5, nullptr); }, kInvalidArgument},
-        {"Depth text into null", [](Plugin& p) { return p.controller->getParamStringByValue(Depth, 0.5, nullptr); }, kInvalidArgument},
+        {"meter text of -1e300", valueText(Mini::ControlMeter, -1e300), kResultOk},
+        {"meter text of NaN", valueText(Mini::ControlMeter, nan), kResultOk},
+        {"meter text of -inf", valueText(Mini::ControlMeter, -inf), kResultOk},
+        {"Centre text of 1e300", valueText(Mini::Centre, 1e300, "8000.00 Hz"), kResultOk},
+        {"meter text into null", [](Plugin& p) { return p.controller->getParamStringByValue(Mini::ControlMeter, 0.5, nullptr); }, kInvalidArgument},
+        {"Depth text into null", [](Plugin& p) { return p.controller->getParamStringByValue(Mini::Depth, 0.5, nullptr); }, kInvalidArgument},
         {"text of ID 999", valueText(999, 0.5), kResultFalse},
         {"text of ID 0xFFFFFFFF", valueText(0xFFFFFFFF, 0.5), kResultFalse},
         {"text of ID 999 into null", [](Plugin& p) { return p.controller->getParamStringByValue(999, 0.5, nullptr); }, kResultFalse},
         {"meter entry from null", [](Plugin& p) {
              ParamValue v = -1;
-             return p.controller->getParamValueByString(ControlMeter, nullptr, v);
+             return p.controller->getParamValueByString(Mini::ControlMeter, nullptr, v);
          }, kInvalidArgument},
         {"Depth entry from null", [](Plugin& p) {
              ParamValue v = -1;
-             return p.controller->getParamValueByString(Depth, nullptr, v);
+             return p.controller->getParamValueByString(Mini::Depth, nullptr, v);
          }, kInvalidArgument},
-        {"meter entry of 0.5 and a lone low surrogate", entry(ControlMeter, {'0', '.', '5', 0xDC00, 0}, 0.5), kResultOk},
-        {"meter entry of a lone high surrogate", entry(ControlMeter, {0xD800, '1', 0}), kResultFalse},
-        {"meter entry of 1e300", entry(ControlMeter, typed("1e300"), 1.0), kResultOk},
-        {"meter entry of nan", entry(ControlMeter, typed("nan"), 0.0), kResultOk},
-        {"meter entry of letters", entry(ControlMeter, typed("meter"), -1.0), kResultFalse},
-        {"Waveform entry of unpaired surrogates", entry(Waveform, {0xDBFF, 0xDFFF, 0xD800, 0}), kResultFalse},
+        {"meter entry of 0.5 and a lone low surrogate", entry(Mini::ControlMeter, {'0', '.', '5', 0xDC00, 0}, 0.5), kResultOk},
+        {"meter entry of a lone high surrogate", entry(Mini::ControlMeter, {0xD800, '1', 0}), kResultFalse},
+        {"meter entry of 1e300", entry(Mini::ControlMeter, typed("1e300"), 1.0), kResultOk},
+        {"meter entry of nan", entry(Mini::ControlMeter, typed("nan"), 0.0), kResultOk},
+        {"meter entry of letters", entry(Mini::ControlMeter, typed("meter"), -1.0), kResultFalse},
+        {"Waveform entry of unpaired surrogates", entry(Mini::Waveform, {0xDBFF, 0xDFFF, 0xD800, 0}), kResultFalse},
         {"entry for ID 999", entry(999, typed("0.5"), -1.0), kResultFalse},
-        {"Centre entry of 128 units without a terminator", entry(Centre, unterminated, 1.0), kResultOk},
-        {"Centre set to NaN", setValue(Centre, nan), kResultTrue},
-        {"Centre set to +inf", setValue(Centre, inf), kResultTrue},
-        {"meter set to NaN", setValue(ControlMeter, nan), kResultTrue},
+        {"Centre entry of 128 units without a terminator", entry(Mini::Centre, unterminated, 1.0), kResultOk},
+        {"Centre set to NaN", setValue(Mini::Centre, nan), kResultTrue},
+        {"Centre set to +inf", setValue(Mini::Centre, inf), kResultTrue},
+        {"meter set to NaN", setValue(Mini::ControlMeter, nan), kResultTrue},
         {"value of ID 999 set", [](Plugin& p) { return p.controller->setParamNormalized(999, 0.5); }, kResultFalse},
         {"component state from null", [](Plugin& p) { return p.controller->setComponentState(nullptr); }, kResultFalse},
         {"state from null", [](Plugin& p) { return p.controller->setState(nullptr); }, kInvalidArgument},
@@ -528,12 +528,12 @@ TEST_F(HostileCalls, outOfOrder)
          }, kResultFalse},
         {"meter text before initialize", [](Plugin& p) {
              String128 s{};
-             return p.controller->getParamStringByValue(ControlMeter, 0.5, s);
+             return p.controller->getParamStringByValue(Mini::ControlMeter, 0.5, s);
          }, kResultFalse},
         {"meter entry before initialize", [](Plugin& p) {
              ParamValue v = 0;
              auto s = typed("0.5");
-             return p.controller->getParamValueByString(ControlMeter, s.data(), v);
+             return p.controller->getParamValueByString(Mini::ControlMeter, s.data(), v);
          }, kResultFalse},
         {"process, set-up and state after terminate", [](Plugin& p) {
              EXPECT_EQ(p.component->initialize(nullptr), kResultOk);

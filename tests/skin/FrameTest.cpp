@@ -13,6 +13,9 @@
 
 namespace {
 
+// A failing test leaves the picture it saw in the build tree, beside this test program.
+std::string evidence(const std::string& name) { return KALMORO_TEST_BINARY_DIR "/" + name; }
+
 int channelGap(std::uint32_t a, std::uint32_t b)
 {
     int gap = 0;
@@ -27,13 +30,17 @@ protected:
     Hardware::Skin skin;
     PanelPicture picture;
 
-    void SetUp() override { picture.paint(skin, Original, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults())); }
+    void SetUp() override
+    {
+        picture.paint(skin, Mini::Original, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
+    }
 
     // On failure the frame is left behind for a look.
     void TearDown() override
     {
         if (HasFailure())
-            picture.savePng(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+            picture.savePng(
+                evidence(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"));
     }
 
     std::uint32_t backgroundAt(int x, int y) const { return skin.backgroundPixels()[y * 900 + x] & 0x00FFFFFFu; }
@@ -77,14 +84,14 @@ TEST_F(Frame, meterRepaintGivesTheWholeFramesPixels)
     {
         picture.paintMeter(meter);
         PanelPicture whole;
-        whole.paint(skin, Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
+        whole.paint(skin, Mini::Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
         int differing = 0;
         for (int y = 0; y < 560; ++y)
             for (int x = 0; x < 900; ++x)
                 differing += picture.rgb(x, y) != whole.rgb(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0) << "meter " << meter;
         if (differing != 0)
-            whole.savePng("meter-whole-frame.png");
+            whole.savePng(evidence("meter-whole-frame.png"));
     }
 }
 
@@ -97,11 +104,14 @@ protected:
     Hardware::Skin skin;
     PanelPicture picture{scale};
 
-    void SetUp() override { picture.paint(skin, Original, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults())); }
+    void SetUp() override
+    {
+        picture.paint(skin, Mini::Original, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
+    }
     void TearDown() override
     {
         if (HasFailure())
-            picture.savePng("scaled-frame-" + std::to_string(GetParam()) + ".png");
+            picture.savePng(evidence("scaled-frame-" + std::to_string(GetParam()) + ".png"));
     }
 
     std::uint32_t backgroundAt(int x, int y) const { return skin.backgroundPixels()[y * 900 + x] & 0x00FFFFFFu; }
@@ -158,7 +168,7 @@ TEST_P(ScaledFrame, meterRepaintGivesTheWholeFramesPixels)
     {
         picture.paintMeter(meter);
         PanelPicture whole(scale);
-        whole.paint(skin, Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
+        whole.paint(skin, Mini::Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
         int differing = 0;
         for (int y = 0; y < whole.height(); ++y)
             for (int x = 0; x < whole.width(); ++x)

@@ -25,7 +25,7 @@ struct Frame
     Hardware::Skin skin;
     Hardware::RecordingCanvas canvas;
 
-    explicit Frame(const ParamValues& values, int appearance = Original, double meter = 0.5)
+    explicit Frame(const ParamValues& values, int appearance = Mini::Original, double meter = 0.5)
     {
         skin.paint(canvas, appearance, values, meter, Mini::presetKeys(values));
     }
@@ -82,7 +82,7 @@ ParamValues allAt(double v)
     return values;
 }
 
-ParamValues defaultsWith(ParamId id, double v)
+ParamValues defaultsWith(Mini::ParamId id, double v)
 {
     ParamValues values = Mini::defaults();
     values[id] = v;
@@ -121,8 +121,9 @@ TEST(Panel, selectorLightsTheKeyOfTheLook)
 
 TEST(Panel, presetKeyLightsOnlyWithinTolerance)
 {
-    EXPECT_EQ(Frame(defaultsWith(Rate, 0.620009)).litKeys(), (std::vector<std::wstring>{L"ORIGINAL", L"01  SWEEP"}));
-    EXPECT_EQ(Frame(defaultsWith(Rate, 0.620011)).litKeys(), (std::vector<std::wstring>{L"ORIGINAL"}));
+    EXPECT_EQ(Frame(defaultsWith(Mini::Rate, 0.620009)).litKeys(),
+              (std::vector<std::wstring>{L"ORIGINAL", L"01  SWEEP"}));
+    EXPECT_EQ(Frame(defaultsWith(Mini::Rate, 0.620011)).litKeys(), (std::vector<std::wstring>{L"ORIGINAL"}));
     for (const Preset& preset : Mini::presets)
         EXPECT_EQ(Frame(preset.values).litKeys(), (std::vector<std::wstring>{L"ORIGINAL", preset.title}));
 }
@@ -167,14 +168,14 @@ TEST(Panel, switchKeysReadPositionsAtTheirBoundaries)
 {
     struct Case
     {
-        ParamId id;
+        Mini::ParamId id;
         double value;
         std::vector<std::wstring> labels;
     } cases[] = {
-        {Waveform, 0.24, {L"LFO", L"TRIANGLE", L"x1"}}, {Waveform, 0.25, {L"LFO", L"SAW UP", L"x1"}},
-        {Waveform, 0.74, {L"LFO", L"SAW UP", L"x1"}},   {Waveform, 0.75, {L"LFO", L"SAW DOWN", L"x1"}},
-        {Mode, 0.5, {L"LFO", L"TRIANGLE", L"x1"}},      {Mode, 0.49, {L"MANUAL", L"TRIANGLE", L"x1"}},
-        {Range, 0.5, {L"LFO", L"TRIANGLE", L"x10"}},    {Range, 0.49, {L"LFO", L"TRIANGLE", L"x1"}},
+        {Mini::Waveform, 0.24, {L"LFO", L"TRIANGLE", L"x1"}}, {Mini::Waveform, 0.25, {L"LFO", L"SAW UP", L"x1"}},
+        {Mini::Waveform, 0.74, {L"LFO", L"SAW UP", L"x1"}},   {Mini::Waveform, 0.75, {L"LFO", L"SAW DOWN", L"x1"}},
+        {Mini::Mode, 0.5, {L"LFO", L"TRIANGLE", L"x1"}},      {Mini::Mode, 0.49, {L"MANUAL", L"TRIANGLE", L"x1"}},
+        {Mini::Range, 0.5, {L"LFO", L"TRIANGLE", L"x10"}},    {Mini::Range, 0.49, {L"LFO", L"TRIANGLE", L"x1"}},
     };
     for (const Case& c : cases)
     {
@@ -191,7 +192,7 @@ TEST(Panel, rockerIsOnWhileBypassIsBelowHalf)
         const wchar_t* word;
     } cases[] = {{0, L"ON"}, {0.49, L"ON"}, {0.5, L"BYPASS"}, {1, L"BYPASS"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Frame(defaultsWith(Bypass, c.bypass)).rockerWord(), c.word) << "bypass " << c.bypass;
+        EXPECT_EQ(Frame(defaultsWith(Mini::Bypass, c.bypass)).rockerWord(), c.word) << "bypass " << c.bypass;
 }
 
 TEST(Panel, needleSwingsBetweenTheEndsOfTheScale)
@@ -206,7 +207,7 @@ TEST(Panel, needleSwingsBetweenTheEndsOfTheScale)
     };
     for (const Case& c : cases)
     {
-        const std::vector<Operation> needle = Frame(Mini::defaults(), Original, c.meter).lines(needlePen, 1.5f);
+        const std::vector<Operation> needle = Frame(Mini::defaults(), Mini::Original, c.meter).lines(needlePen, 1.5f);
         ASSERT_EQ(needle.size(), 1u);
         EXPECT_EQ(needle[0].from.x, 625);
         EXPECT_EQ(needle[0].from.y, 455);
@@ -218,7 +219,7 @@ TEST(Panel, needleSwingsBetweenTheEndsOfTheScale)
 // SILVER swaps the seven knobs for faders; every text stays where it was.
 TEST(Panel, silverDrawsFadersInTheSameColumns)
 {
-    const Frame original(Mini::defaults(), Original), silver(Mini::defaults(), Silver);
+    const Frame original(Mini::defaults(), Mini::Original), silver(Mini::defaults(), Mini::Silver);
     EXPECT_EQ(original.lines(0xFFF3B24D, 3.3f).size(), 7u); // knob pointers
     EXPECT_TRUE(silver.lines(0xFF1F647D, 3.3f).empty());
 

@@ -5,6 +5,7 @@
 #include "pluginterfaces/base/ibstream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -76,14 +77,21 @@ public:
 };
 
 // The stream a processor would write for `values` (little-endian, as on every platform we build).
-inline std::vector<std::uint8_t> stateBytes(const double (&values)[11], std::int32_t magic = 0x4B414C31,
+inline std::vector<std::uint8_t> stateBytes(const std::array<double, 11>& values, std::int32_t magic = 0x4B414C31,
                                             std::int32_t version = 1)
 {
     std::vector<std::uint8_t> b(8 + 88);
     std::memcpy(b.data(), &magic, 4);
     std::memcpy(b.data() + 4, &version, 4);
-    std::memcpy(b.data() + 8, values, 88);
+    std::memcpy(b.data() + 8, values.data(), 88);
     return b;
+}
+inline std::vector<std::uint8_t> stateBytes(const double (&values)[11], std::int32_t magic = 0x4B414C31,
+                                            std::int32_t version = 1)
+{
+    std::array<double, 11> copy;
+    std::copy(std::begin(values), std::end(values), copy.begin());
+    return stateBytes(copy, magic, version);
 }
 
 } // namespace testhost

@@ -6,7 +6,7 @@
 // The files are named after the titles ("01  SWEEP" becomes "01 SWEEP.vstpreset").
 #include "editor/Presets.h"
 #include "hosting/HostedEffect.h"
-#include "module/StateStream.h"
+#include "vst3/ProcessorState.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

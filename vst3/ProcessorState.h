@@ -13,13 +13,13 @@
 
 #include "pluginterfaces/base/ibstream.h"
 
-namespace StateStream {
+namespace ProcessorState {
 
 constexpr Steinberg::int32 magic = 0x4B414C31;
 constexpr Steinberg::int32 version = 1;
 constexpr int sizeBytes = 8 + 8 * paramCount;
 
-} // namespace StateStream
+} // namespace ProcessorState
 
 // Reads magic, version and eleven values in [0, 1]; bytes after the 96th are left unread.
 bool readState(Steinberg::IBStream* stream, ParamValues& values);

@@ -1,8 +1,8 @@
-#include "dsp/Processor.h"
+#include "processor/Processor.h"
 
-#include "module/Boundary.h"
-#include "module/StateStream.h"
 #include "params/ClassIds.h"
+#include "vst3/Boundary.h"
+#include "vst3/ProcessorState.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
@@ -260,7 +260,7 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
     {
         queues.applyDue(spanStart, targets);
         spanEnd = std::min(queues.nextDue(), data.numSamples);
-        const bool bypass = Mini::isOn(targets[Bypass]);
+        const bool bypass = Mini::isOn(targets[Mini::Bypass]);
         // k + frames never passes spanEnd, so the count cannot overflow even at INT32_MAX.
         for (int32 k = spanStart, frames; k < spanEnd; k += frames)
         {
@@ -308,7 +308,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     if (IParameterChanges* changes = data.outputParameterChanges)
     {
         int32 queueIndex = 0;
-        if (IParamValueQueue* meter = changes->addParameterData(ControlMeter, queueIndex))
+        if (IParamValueQueue* meter = changes->addParameterData(Mini::ControlMeter, queueIndex))
         {
             int32 pointIndex = 0;
             // The block's last sample; sample 0 for a negative length (where n - 1 could overflow).

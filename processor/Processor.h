@@ -8,9 +8,9 @@
 // process picks up at the start of its next call, so the audio side never waits.
 #pragma once
 
-#include "dsp/Handoff.h"
 #include "dsp/SweepFilter.h"
 #include "params/Mini.h"
+#include "processor/Handoff.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 

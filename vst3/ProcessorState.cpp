@@ -1,4 +1,4 @@
-#include "module/StateStream.h"
+#include "vst3/ProcessorState.h"
 
 #include "base/source/fstreamer.h"
 
@@ -13,7 +13,7 @@ bool readState(IBStream* stream, ParamValues& values)
     int32 version = 0;
     if (!in.readInt32(magic) || !in.readInt32(version))
         return false;
-    if (magic != StateStream::magic || version != StateStream::version)
+    if (magic != ProcessorState::magic || version != ProcessorState::version)
         return false;
     for (double& v : values)
     {
@@ -27,7 +27,7 @@ bool readState(IBStream* stream, ParamValues& values)
 bool writeState(IBStream* stream, const ParamValues& values)
 {
     IBStreamer out(stream, kLittleEndian);
-    if (!out.writeInt32(StateStream::magic) || !out.writeInt32(StateStream::version))
+    if (!out.writeInt32(ProcessorState::magic) || !out.writeInt32(ProcessorState::version))
         return false;
     for (double v : values)
         if (!out.writeDouble(v))
