@@ -69,17 +69,18 @@ tresult PLUGIN_API Controller::getState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    return writeControllerState(state, {appearance}) ? kResultOk : kResultFalse;
+    return writeControllerState(state, {appearance, editorZoom}) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API Controller::setState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    ControllerSettings settings{appearance};
+    ControllerSettings settings{appearance, editorZoom};
     if (readControllerState(state, settings) == ControllerState::Read::Refused)
         return kResultFalse;
     appearance = settings.appearance;
+    editorZoom = settings.editorZoom;
     return kResultOk;
 }
 

@@ -2,6 +2,8 @@
 // text, follows the processor's saved state and keeps the editor's look in the project.
 #pragma once
 
+#include "vst3/ControllerState.h"
+
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 class Controller : public Steinberg::Vst::EditController
@@ -9,8 +11,11 @@ class Controller : public Steinberg::Vst::EditController
 public:
     static Steinberg::FUnknown* create(void* context);
 
-    // The panel look (an Appearance); the editor reads and writes it directly.
+    // The panel look (a Mini::Appearance) and the size the user gave the editor (its zoom on top of
+    // the host's content scale), both saved with the controller state; the editor reads and
+    // writes them directly.
     Steinberg::int32 appearance = 0;
+    double editorZoom = Mini::defaultEditorZoom;
 
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) SMTG_OVERRIDE;

@@ -69,6 +69,14 @@ enum Appearance : std::int32_t
 constexpr int appearanceCount = 3;
 constexpr bool isAppearance(std::int32_t look) { return look >= Original && look < appearanceCount; }
 
+// The editor's size as the user chose it: a zoom on top of the host's content scale, from half
+// the panel's size to four times it. It is saved with the look.
+constexpr double defaultEditorZoom = 1.0;
+constexpr double smallestEditorZoom = 0.5;
+constexpr double largestEditorZoom = 4.0;
+// Finite and within [smallestEditorZoom, largestEditorZoom].
+constexpr bool isEditorZoom(double zoom) { return zoom >= smallestEditorZoom && zoom <= largestEditorZoom; }
+
 constexpr Curve linear{Curve::Linear};
 constexpr Curve stepped{Curve::Stepped};
 constexpr Curve logarithmic(double ratio, double lnRatio) { return {Curve::Logarithmic, ratio, lnRatio}; }

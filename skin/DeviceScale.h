@@ -45,6 +45,10 @@ public:
     // The panel picture at device resolution, each device pixel taking the panel pixel it lies in.
     std::vector<std::uint32_t> nearestNeighbour(const std::uint32_t* panelPixels, int panelWidth,
                                                 int panelHeight) const;
+    // The same below scale 1, where a device pixel covers several panel pixels: each channel the
+    // average over them, weighted by how much of each the device pixel covers, so that a wood
+    // grain or a brushed line shrinks smoothly instead of breaking up.
+    std::vector<std::uint32_t> averaged(const std::uint32_t* panelPixels, int panelWidth, int panelHeight) const;
 
 private:
     double s = 1;

@@ -1,10 +1,24 @@
 #include "vst3/ControllerState.h"
 
-#include "params/Mini.h"
-
 #include "base/source/fstreamer.h"
 
 using namespace Steinberg;
+
+namespace {
+
+// The zoom of the record after the twelve bytes, or the default when there is no usable one.
+double recordedZoom(IBStreamer& in)
+{
+    int32 tag = 0;
+    int32 version = 0;
+    double zoom = 0;
+    if (!in.readInt32(tag) || tag != ControllerState::zoomTag || !in.readInt32(version) ||
+        version != ControllerState::zoomVersion || !in.readDouble(zoom) || !Mini::isEditorZoom(zoom))
+        return Mini::defaultEditorZoom;
+    return zoom;
+}
+
+} // namespace
 
 ControllerState::Read readControllerState(IBStream* stream, ControllerSettings& settings)
 {
@@ -18,12 +32,18 @@ ControllerState::Read readControllerState(IBStream* stream, ControllerSettings& 
         version != ControllerState::version || !Mini::isAppearance(look))
         return ControllerState::Read::Refused;
     settings.appearance = look;
+    settings.editorZoom = recordedZoom(in);
     return ControllerState::Read::Taken;
 }
 
 bool writeControllerState(IBStream* stream, const ControllerSettings& settings)
 {
     IBStreamer out(stream, kLittleEndian);
-    return out.writeInt32(ControllerState::magic) && out.writeInt32(ControllerState::version) &&
-           out.writeInt32(settings.appearance);
+    if (!out.writeInt32(ControllerState::magic) || !out.writeInt32(ControllerState::version) ||
+        !out.writeInt32(settings.appearance))
+        return false;
+    if (settings.editorZoom == Mini::defaultEditorZoom)
+        return true;
+    return out.writeInt32(ControllerState::zoomTag) && out.writeInt32(ControllerState::zoomVersion) &&
+           out.writeDouble(settings.editorZoom);
 }

@@ -38,6 +38,18 @@ std::vector<std::uint8_t> controllerBytes(std::int32_t magic, std::int32_t versi
     return b;
 }
 
+// The twelve bytes of a look followed by an editor-size record.
+std::vector<std::uint8_t> withZoomRecord(std::int32_t look, double zoom, std::int32_t version = 1,
+                                         std::int32_t tag = ControllerState::zoomTag)
+{
+    std::vector<std::uint8_t> b = controllerBytes(ControllerState::magic, 1, look);
+    b.resize(28);
+    std::memcpy(b.data() + 12, &tag, 4);
+    std::memcpy(b.data() + 16, &version, 4);
+    std::memcpy(b.data() + 20, &zoom, 8);
+    return b;
+}
+
 class ControllerTest : public testing::Test
 {
 protected:
@@ -272,7 +284,7 @@ TEST_F(ControllerTest, ConversionsUseTheParameterMappingsAndPassOtherIdsThrough)
     }
 }
 
-TEST_F(ControllerTest, SavesItsLookInTwelveBytes)
+TEST_F(ControllerTest, SavesItsLookInTwelveBytesAndASizeOfTheUsersAfterThem)
 {
     ByteStream saved;
     ASSERT_EQ(host.getState(&saved), kResultOk);
@@ -286,6 +298,19 @@ TEST_F(ControllerTest, SavesItsLookInTwelveBytes)
     silver.rewind();
     EXPECT_EQ(other->setState(&silver), kResultOk);
     EXPECT_EQ(other->appearance, Mini::Silver);
+
+    // A size of the user's adds its record; back at the default size the stream is twelve bytes.
+    controller->editorZoom = 1.5;
+    ByteStream zoomed;
+    ASSERT_EQ(host.getState(&zoomed), kResultOk);
+    EXPECT_EQ(zoomed.bytes, withZoomRecord(Mini::Silver, 1.5));
+    zoomed.rewind();
+    EXPECT_EQ(other->setState(&zoomed), kResultOk);
+    EXPECT_EQ(other->editorZoom, 1.5);
+    controller->editorZoom = Mini::defaultEditorZoom;
+    ByteStream unzoomed;
+    ASSERT_EQ(host.getState(&unzoomed), kResultOk);
+    EXPECT_EQ(unzoomed.bytes.size(), 12u);
 
     EXPECT_EQ(host.getState(nullptr), kInvalidArgument);
     EXPECT_EQ(host.setState(nullptr), kInvalidArgument);
@@ -304,6 +329,7 @@ TEST_F(ControllerTest, AFailedWriteReportsFailureAndLeavesWhatWasWritten)
 TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
 {
     const std::int32_t magic = ControllerState::magic;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
         b.resize(n);
         return b;
@@ -314,32 +340,39 @@ TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
         std::vector<std::uint8_t> bytes;
         tresult result;
         std::int32_t look;
+        double zoom;
     };
     std::vector<std::uint8_t> trailing = controllerBytes(magic, 1, Mini::Original);
     trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    // Refused and empty streams keep the earlier look and size (Vintage, 2).
     const Case cases[] = {
-        {"empty: nothing was saved", {}, kResultOk, Mini::Vintage},
-        {"three bytes", {0x49, 0x4C, 0x41}, kResultOk, Mini::Vintage},
-        {"a good stream", controllerBytes(magic, 1, Mini::Silver), kResultOk, Mini::Silver},
-        {"bytes after the twelfth", trailing, kResultOk, Mini::Original},
-        {"version 2", controllerBytes(magic, 2, Mini::Silver), kResultFalse, Mini::Vintage},
-        {"look 3", controllerBytes(magic, 1, 3), kResultFalse, Mini::Vintage},
-        {"look -1", controllerBytes(magic, 1, -1), kResultFalse, Mini::Vintage},
-        {"magic bytes reversed", controllerBytes(0x494C414B, 1, Mini::Silver), kResultFalse, Mini::Vintage},
-        {"processor magic", controllerBytes(ProcessorState::magic, 1, Mini::Silver), kResultFalse, Mini::Vintage},
-        {"magic only", cut(controllerBytes(magic, 1, Mini::Silver), 4), kResultFalse, Mini::Vintage},
-        {"eleven bytes", cut(controllerBytes(magic, 1, Mini::Silver), 11), kResultFalse, Mini::Vintage},
+        {"empty: nothing was saved", {}, kResultOk, Mini::Vintage, 2},
+        {"three bytes", {0x49, 0x4C, 0x41}, kResultOk, Mini::Vintage, 2},
+        {"a good stream", controllerBytes(magic, 1, Mini::Silver), kResultOk, Mini::Silver, 1},
+        {"foreign bytes after the twelfth", trailing, kResultOk, Mini::Original, 1},
+        {"a size record", withZoomRecord(Mini::Silver, 0.5), kResultOk, Mini::Silver, 0.5},
+        {"a size record of version 2", withZoomRecord(Mini::Silver, 3, 2), kResultOk, Mini::Silver, 1},
+        {"a size record with another tag", withZoomRecord(Mini::Silver, 3, 1, magic), kResultOk, Mini::Silver, 1},
+        {"a size below the range", withZoomRecord(Mini::Silver, 0.49), kResultOk, Mini::Silver, 1},
+        {"a size above the range", withZoomRecord(Mini::Silver, 4.01), kResultOk, Mini::Silver, 1},
+        {"a size not a number", withZoomRecord(Mini::Silver, nan), kResultOk, Mini::Silver, 1},
+        {"a size record cut short", cut(withZoomRecord(Mini::Silver, 3), 27), kResultOk, Mini::Silver, 1},
+        {"version 2", controllerBytes(magic, 2, Mini::Silver), kResultFalse, Mini::Vintage, 2},
+        {"look 3", controllerBytes(magic, 1, 3), kResultFalse, Mini::Vintage, 2},
+        {"look -1 with a size record", withZoomRecord(-1, 3), kResultFalse, Mini::Vintage, 2},
+        {"magic bytes reversed", controllerBytes(0x494C414B, 1, Mini::Silver), kResultFalse, Mini::Vintage, 2},
+        {"processor magic", controllerBytes(ProcessorState::magic, 1, Mini::Silver), kResultFalse, Mini::Vintage, 2},
+        {"magic only", cut(controllerBytes(magic, 1, Mini::Silver), 4), kResultFalse, Mini::Vintage, 2},
+        {"eleven bytes", cut(controllerBytes(magic, 1, Mini::Silver), 11), kResultFalse, Mini::Vintage, 2},
     };
     for (const Case& c : cases)
     {
         controller->appearance = Mini::Vintage;
+        controller->editorZoom = 2;
         ByteStream stream(c.bytes);
         EXPECT_EQ(host.setState(&stream), c.result) << c.what;
         EXPECT_EQ(controller->appearance, c.look) << c.what;
-        if (c.result == kResultOk && c.bytes.size() >= 12)
-        {
-            EXPECT_EQ(stream.cursor, 12u) << c.what;
-        }
+        EXPECT_EQ(controller->editorZoom, c.zoom) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
-// The controller's own 12-byte state from any bytes: a stream shorter than four bytes is
-// accepted and changes nothing, a valid one sets the look and saves back to the same twelve
-// bytes, anything else is refused and keeps the look.
+// The controller's own state from any bytes: a stream shorter than four bytes is accepted and
+// changes nothing; one whose twelve bytes are valid sets the look, and the editor size of its
+// record or else the default, and saves back to the same twelve bytes (followed by a record only
+// for a size other than the default); anything else is refused and keeps the look and size.
 #include "controller/Controller.h"
 #include "fuzz/Require.h"
 #include "params/Mini.h"
@@ -16,6 +17,7 @@ using testhost::ByteStream;
 namespace {
 
 constexpr std::int32_t earlierLook = Mini::Vintage;
+constexpr double earlierZoom = 2.5;
 
 std::int32_t word(const std::uint8_t* bytes)
 {
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IPtr<Controller> controller =
         owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
     controller->appearance = earlierLook;
+    controller->editorZoom = earlierZoom;
 
     ByteStream in(std::vector<std::uint8_t>(data, data + size));
     const tresult result = controller->setState(&in);
@@ -38,17 +41,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool valid = size >= 12 && word(data) == ControllerState::magic &&
                        word(data + 4) == ControllerState::version && word(data + 8) >= Mini::Original &&
                        word(data + 8) <= Mini::Silver;
+    const bool kept = controller->appearance == earlierLook && controller->editorZoom == earlierZoom;
     if (size < 4)
-        require(result == kResultOk && controller->appearance == earlierLook,
-                "a stream under four bytes is nothing saved");
+        require(result == kResultOk && kept, "a stream under four bytes is nothing saved");
     else if (!valid)
-        require(result == kResultFalse && controller->appearance == earlierLook, "a refusal keeps the look");
+        require(result == kResultFalse && kept, "a refusal keeps the look and the size");
     else
     {
         require(result == kResultOk && controller->appearance == word(data + 8), "a valid stream sets the look");
+        require(Mini::isEditorZoom(controller->editorZoom), "the size is one the editor can take");
         ByteStream out;
         require(controller->getState(&out) == kResultOk, "getState succeeds");
-        require(out.bytes == std::vector<std::uint8_t>(data, data + 12), "the look saves back to the same bytes");
+        require(std::vector<std::uint8_t>(out.bytes.begin(), out.bytes.begin() + 12) ==
+                    std::vector<std::uint8_t>(data, data + 12),
+                "the look saves back to the same bytes");
+        require((out.bytes.size() == 12) == (controller->editorZoom == Mini::defaultEditorZoom),
+                "a record follows only for a size other than the default");
+        IPtr<Controller> other =
+            owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
+        out.rewind();
+        require(other->setState(&out) == kResultOk && other->editorZoom == controller->editorZoom,
+                "the size saves back to itself");
     }
     return 0;
 }

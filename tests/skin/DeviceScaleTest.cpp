@@ -85,3 +85,32 @@ TEST(DeviceScale, nearestNeighbourRepeatsEachPanelPixel)
 }
 
 } // namespace
+
+namespace {
+
+// Below scale 1 a device pixel is the average of the panel pixels it covers: a fine black and
+// white checkerboard shrinks to an even grey, and a plain colour stays itself to the bit.
+TEST(DeviceScale, belowScaleOneTheBackgroundIsAveraged)
+{
+    const int w = 900, h = 560;
+    std::vector<std::uint32_t> checker(static_cast<std::size_t>(w) * h), plain(checker.size(), 0xFF3A5F2Cu);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            checker[static_cast<std::size_t>(y) * w + x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    for (double factor : {0.5, 0.75, 0.6180339887})
+    {
+        const DeviceScale s(factor);
+        const std::vector<std::uint32_t> grey = s.averaged(checker.data(), w, h);
+        ASSERT_EQ(grey.size(), static_cast<std::size_t>(s.width()) * s.height()) << factor;
+        for (std::uint32_t p : grey)
+        {
+            ASSERT_EQ(p >> 24, 0xFFu) << factor << ": stays opaque";
+            for (int shift : {0, 8, 16})
+                ASSERT_NEAR(static_cast<int>((p >> shift) & 0xFF), 128, factor == 0.5 ? 1 : 40) << factor;
+        }
+        for (std::uint32_t p : s.averaged(plain.data(), w, h))
+            ASSERT_EQ(p, 0xFF3A5F2Cu) << factor;
+    }
+}
+
+} // namespace
