@@ -17,8 +17,8 @@ constexpr double inputLimit = 32.0;
 struct VoiceGains
 {
     double input;
-    double dry;    // 1 - Blend
-    double wet;    // Blend k: the band-pass output, times k, peaks at 1
+    double dry; // 1 - Blend
+    double wet; // Blend k: the band-pass output, times k, peaks at 1
     double output;
 };
 

@@ -11,13 +11,11 @@ demo=$2
 pictures=$3
 mkdir -p "$pictures"
 
-# Values are normalized; each picture sets what its preset changes from the defaults, and a meter
-# position its sweep passes through. The guide's captions describe exactly these pictures.
-"$panel" --look 0 --meter 0.65 --out "$pictures/panel-original.png" # 01 SWEEP, near the top of the sweep
-"$panel" --look 1 --meter 0.3 --set Depth=0.6 --set Resonance=0.7 --set Waveform=1 \
-  --out "$pictures/panel-vintage.png" # 05 FALL, near the bottom of a fall
-"$panel" --look 2 --meter 0.5 --set Blend=1 --set Mode=0 \
-  --out "$pictures/panel-silver.png" # 02 PEDAL, resting at the Centre setting
+# Each look at one of the presets, with a meter position its sweep passes through. The guide's
+# captions describe exactly these pictures.
+"$panel" --look 0 --meter 0.65 --preset 1 --out "$pictures/panel-original.png" # 01 SWEEP, near the top of the sweep
+"$panel" --look 1 --meter 0.3 --preset 5 --out "$pictures/panel-vintage.png"   # 05 FALL, near the bottom of a fall
+"$panel" --look 2 --meter 0.5 --preset 2 --out "$pictures/panel-silver.png"    # 02 PEDAL, resting at the Centre
 
 for name in dry default manual saw-up saw-down x10; do
   cp "$demo/render-$name.png" "$pictures/render-$name.png"
