@@ -135,7 +135,7 @@ IPlugView* PLUGIN_API Controller::createView(FIDString name)
 {
     if (!FIDStringsEqual(name, ViewType::kEditor))
         return nullptr;
-    return withoutExceptions(nullptr, [this]() -> IPlugView* { return new MiniEditor(this, appearance); });
+    return withoutExceptions(nullptr, [this]() -> IPlugView* { return new MiniEditor(this, appearance, editorZoom); });
 }
 
 tresult PLUGIN_API Controller::queryInterface(const TUID iid, void** obj)

@@ -5,10 +5,10 @@
 
 using namespace Steinberg;
 
-MiniEditor::MiniEditor(Vst::EditController* owner, int32& look) : EditorView(owner), appearance(look)
+MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom)
+    : EditorView(owner), appearance(look), zoom(userZoom)
 {
-    ViewRect size(0, 0, Hardware::Layout::panelWidth, Hardware::Layout::panelHeight);
-    setRect(size);
+    rescale(ViewSize::deviceScale(contentScale, zoom));
 }
 
 MiniEditor::~MiniEditor()
@@ -48,11 +48,51 @@ tresult PLUGIN_API MiniEditor::removed()
 
 tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
 {
-    if (!Hardware::DeviceScale::accepts(factor))
+    if (!ViewSize::acceptsContentScale(factor))
         return kInvalidArgument;
-    if (factor == scale.factor())
+    contentScale = factor;
+    const double wanted = ViewSize::deviceScale(contentScale, zoom);
+    if (wanted == scale.factor())
         return kResultTrue;
-    scale = Hardware::DeviceScale(factor);
+    rescale(wanted);
+    if (window && plugFrame)
+    {
+        ViewRect size = getRect();
+        plugFrame->resizeView(this, &size);
+    }
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MiniEditor::checkSizeConstraint(ViewRect* asked)
+{
+    if (!asked)
+        return kInvalidArgument;
+    const Hardware::DeviceScale fitted(
+        ViewSize::deviceScale(contentScale, ViewSize::zoomToFit(asked->getWidth(), asked->getHeight(), contentScale)));
+    asked->right = asked->left + fitted.width();
+    asked->bottom = asked->top + fitted.height();
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MiniEditor::onSize(ViewRect* newSize)
+{
+    if (!newSize)
+        return kInvalidArgument;
+    const double chosen = ViewSize::zoomToFit(newSize->getWidth(), newSize->getHeight(), contentScale);
+    if (chosen != zoom)
+    {
+        zoom = chosen; // the next view opens at it, and the controller state saves it
+        controller->setDirty(true);
+    }
+    const double wanted = ViewSize::deviceScale(contentScale, zoom);
+    if (wanted != scale.factor())
+        rescale(wanted);
+    return kResultTrue;
+}
+
+void MiniEditor::rescale(double deviceScale)
+{
+    scale = Hardware::DeviceScale(deviceScale);
     input.setScale(scale);
     ViewRect size(0, 0, scale.width(), scale.height());
     setRect(size);
@@ -61,10 +101,7 @@ tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
         window->resize();
         frames.forget(); // a new frame at the new size
         window->repaint();
-        if (plugFrame)
-            plugFrame->resizeView(this, &size);
     }
-    return kResultTrue;
 }
 
 tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)

@@ -1,5 +1,6 @@
-// The editor view: a 900 x 560 child window in the host's window, scaled by the host's content
-// scale factor (1 to 4: round(900 s) x round(560 s) device pixels), painted double-buffered
+// The editor view: the 900 x 560 panel in a child window of the host's, at a device scale s that
+// is the host's content scale factor times the user's zoom (ViewSize: round(900 s) x round(560 s)
+// device pixels, from half the panel to four times it), painted double-buffered
 // by the panel painter and brought up to date every 100 ms from the controller's values, so it
 // follows automation, the control meter and a look restored by setState. A tick that would show
 // the same frame paints nothing; a tick that moves only the meter repaints only the meter.
@@ -9,6 +10,7 @@
 
 #include "editor/PanelFrame.h"
 #include "editor/PanelInput.h"
+#include "editor/ViewSize.h"
 #include "skin/Skin.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
@@ -26,8 +28,9 @@ public:
     static const Steinberg::FIDString platformType;
 
     // Made by the controller's createView; holds a counted reference to the controller, whose
-    // `appearance` (the panel look it saves with its state) the view shows and changes.
-    MiniEditor(Steinberg::Vst::EditController* owner, Steinberg::int32& appearance);
+    // `appearance` and `zoom` (the panel look and the size the user chose, which it saves with
+    // its state) the view shows and changes. It opens at that size.
+    MiniEditor(Steinberg::Vst::EditController* owner, Steinberg::int32& appearance, double& zoom);
     ~MiniEditor() override;
 
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) SMTG_OVERRIDE;
@@ -39,6 +42,13 @@ public:
     // takes the new size at once and the host's frame is asked to follow.
     Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) SMTG_OVERRIDE;
 
+    // The user may resize the view to any size of the panel's shape within ViewSize's bounds:
+    // checkSizeConstraint brings an asked size to the one the view would take, and onSize takes
+    // it (the host has resized its window already; the view never asks the host back).
+    Steinberg::tresult PLUGIN_API canResize() SMTG_OVERRIDE { return Steinberg::kResultTrue; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* asked) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) SMTG_OVERRIDE;
+
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
     DELEGATE_REFCOUNT(EditorView)
 
@@ -48,6 +58,8 @@ public:
     struct Window; // the platform's window, while attached
 
 private:
+    // Takes a new device scale: the view's size, and while attached its window at once.
+    void rescale(double deviceScale);
     PanelFrame currentFrame() const;
     // Brings the window's kept frame up to date on its canvas; tells what it drew.
     Repaint render(Hardware::Canvas& g);
@@ -66,6 +78,8 @@ private:
     void repaint() override;
 
     Steinberg::int32& appearance;
+    double& zoom;
+    double contentScale = ViewSize::smallestContentScale;
     Hardware::DeviceScale scale;
     Hardware::Skin skin;
     PanelInput input{*this};

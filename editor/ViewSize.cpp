@@ -25,8 +25,8 @@ double deviceScale(double contentScale, double zoom) { return bounded(contentSca
 double zoomToFit(int width, int height, double contentScale)
 {
     // round(900 s) <= width and round(560 s) <= height for this s, since both are whole numbers.
-    const double fit = std::min(static_cast<double>(width) / Layout::panelWidth,
-                                static_cast<double>(height) / Layout::panelHeight);
+    const double fit =
+        std::min(static_cast<double>(width) / Layout::panelWidth, static_cast<double>(height) / Layout::panelHeight);
     return bounded(fit, contentScale) / contentScale;
 }
 

@@ -15,7 +15,9 @@ namespace Hardware {
 class DeviceScale
 {
 public:
-    static constexpr double smallest = 1.0;
+    // From half the panel (a small window the user chose) to four times it (a HiDPI screen, or
+    // a large window).
+    static constexpr double smallest = 0.5;
     static constexpr double largest = 4.0;
 
     // Finite and within [smallest, largest]; anything else is refused by whoever asks.

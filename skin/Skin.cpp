@@ -39,7 +39,10 @@ void Skin::makeBackgroundImage(Canvas& g)
     }
     try
     {
-        scaledPixels = imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
+        // Below scale 1 a device pixel covers several panel pixels: their average, not one of them.
+        scaledPixels = imageScale.factor() < 1
+                           ? imageScale.averaged(pixels.data(), Layout::panelWidth, Layout::panelHeight)
+                           : imageScale.nearestNeighbour(pixels.data(), Layout::panelWidth, Layout::panelHeight);
     }
     catch (const std::bad_alloc&)
     {

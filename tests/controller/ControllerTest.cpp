@@ -329,7 +329,6 @@ TEST_F(ControllerTest, AFailedWriteReportsFailureAndLeavesWhatWasWritten)
 TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
 {
     const std::int32_t magic = ControllerState::magic;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
         b.resize(n);
         return b;

@@ -19,8 +19,8 @@ TEST(DeviceScale, sizeIsThePanelsRoundedAtEachFactor)
         double factor;
         int width, height;
     } cases[] = {
-        {1, 900, 560},   {1.25, 1125, 700}, {1.5, 1350, 840}, {1.75, 1575, 980}, {2, 1800, 1120},
-        {3, 2700, 1680}, {4, 3600, 2240},   {1.1, 990, 616},  {1.33, 1197, 745},
+        {1, 900, 560},   {1.25, 1125, 700}, {1.5, 1350, 840},  {1.75, 1575, 980}, {2, 1800, 1120},  {3, 2700, 1680},
+        {4, 3600, 2240}, {1.1, 990, 616},   {1.33, 1197, 745}, {0.5, 450, 280},   {0.75, 675, 420},
     };
     for (const Case& c : cases)
     {
@@ -29,7 +29,7 @@ TEST(DeviceScale, sizeIsThePanelsRoundedAtEachFactor)
         EXPECT_EQ(s.width(), c.width) << c.factor;
         EXPECT_EQ(s.height(), c.height) << c.factor;
     }
-    for (double refused : {0.99, 4.01, 0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
+    for (double refused : {0.49, 4.01, 0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(DeviceScale::accepts(refused)) << refused;
 }

@@ -2,8 +2,9 @@
 //   kalmoro-panel --look N --meter M [--preset P] [--set ID=value ...] [--scale S] --out FILE.png
 // N is the look (0 ORIGINAL, 1 VINTAGE, 2 SILVER), M the control meter (normalized), P a preset key
 // (1 to 5) whose values the panel starts from instead of the defaults, and each --set gives
-// parameter ID (0..10, or its name such as Rate) a normalized value. S is the content scale, 1 to 4 (default 1): the picture is round(900 S) x
-// round(560 S) pixels, as the editor draws on a HiDPI screen.
+// parameter ID (0..10, or its name such as Rate) a normalized value. S is the device scale, 0.5
+// to 4 (default 1): the picture is round(900 S) x round(560 S) pixels, as the editor draws at a
+// host's content scale times the user's zoom.
 #include "editor/Presets.h"
 #include "skin/PanelPicture.h"
 
