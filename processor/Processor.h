@@ -2,12 +2,12 @@
 // control meter report and the state stream. The signal path itself is SweepFilter; this class
 // only moves host data in and out of it.
 //
-// Threads: process runs on the host's audio thread; every other call may come from any other
-// thread, several at once, even while a block is running. Only process touches the parameter
-// values and the filter. The other calls reach them through atomics and hand-offs that process
-// picks up at the start of its next call, so the audio side never waits; among themselves those
-// calls are serialised by one lock that the audio thread never takes. setProcessing, which a
-// host may call on its audio thread, takes no lock either.
+// Threads: process runs on the host's audio thread; the state, set-up, activation and message
+// calls may come from any other threads, several at once, even while a block is running. Only
+// process touches the parameter values and the filter. The other calls reach them through
+// atomics and hand-offs that process picks up at the start of its next call, so the audio side
+// never waits; among themselves those calls are serialised by one lock that the audio thread
+// never takes. setProcessing, which a host may call on its audio thread, takes no lock either.
 //
 // Parameter values arrive in two ways. While the processor processes, the host's parameter
 // queues bring them, sample-accurately. At any other time (not set up, inactive, active but not
