@@ -198,11 +198,9 @@ void Processor::takeHostRequests()
 {
     if (loads.take())
     {
-        // Targets and smoothed together: a loaded setting takes effect at once, without
-        // gliding, while the LFO, filter and sweep keep running.
         const Snapshot& load = loads.read();
         targets = load.values;
-        filter.smoothed.snap(load.values);
+        filter.jumpTo(load.values);
         appliedLoad = load.loadNumber;
     }
     const unsigned asked = requests.exchange(0, std::memory_order_acquire);
@@ -333,8 +331,6 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
                 }
         }
     }
-    if (data.numSamples > 0)
-        filter.updateMeter();
 }
 
 // A block of any length is processed, also one longer than the set-up announced: some hosts
@@ -364,7 +360,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
             int32 pointIndex = 0;
             // The block's last sample; sample 0 for a negative length (where n - 1 could overflow).
             const int32 lastSample = data.numSamples > 0 ? data.numSamples - 1 : 0;
-            meter->addPoint(lastSample, filter.meterValue, pointIndex);
+            meter->addPoint(lastSample, filter.meter(), pointIndex);
         }
     }
     return kResultOk;
