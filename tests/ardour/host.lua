@@ -163,8 +163,8 @@ local function reload()
     -- Ardour's export of the track: the region through everything up to and including the
     -- main outs (trim, Kalmoro, fader at 0 dB, panner), what the master bus gets. The plug-in
     -- reports no latency, so the first sample out is the region's first. (The session export,
-    -- SimpleExport, freewheels the engine, and in ardour-lua 7.3 it dies in about a third of
-    -- the runs, plug-in or not; a bounce runs in this thread.)
+    -- SimpleExport, freewheels the engine, and in ardour-lua 7.3 it corrupts the heap in about
+    -- one run in four, plug-in or not; a bounce runs in this thread and has not crashed.)
     local track = route:to_track()
     local region = track:bounce_range(0, frames, ARDOUR.InterThreadInfo(), track:main_outs(), true, "output")
     assert(not region:isnil(), "the bounce through the track made no region")
