@@ -7,6 +7,7 @@
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
+#include "support/SavedValues.h"
 #include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
@@ -84,15 +85,7 @@ struct Pair
         b.run(*audio);
     }
 
-    ParamValues saved()
-    {
-        testhost::ByteStream s;
-        EXPECT_EQ(component->getState(&s), kResultOk);
-        s.rewind();
-        ParamValues v{};
-        EXPECT_TRUE(readState(&s, v));
-        return v;
-    }
+    ParamValues saved() { return testhost::savedValues(*component); }
 
     // A host's generic control, then the editor's gesture.
     void edit(ParamID id, double value) { controller->setParamNormalized(id, value); }

@@ -6,6 +6,7 @@
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
+#include "support/SavedValues.h"
 #include "support/Text.h"
 #include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
@@ -50,15 +51,7 @@ protected:
         plain.reset();
     }
 
-    ParamValues targets()
-    {
-        testhost::ByteStream s;
-        EXPECT_EQ(component->getState(&s), kResultOk);
-        s.rewind();
-        ParamValues v{};
-        EXPECT_TRUE(readState(&s, v));
-        return v;
-    }
+    ParamValues targets() { return testhost::savedValues(*component); }
 
     template <typename Sample> void fill(Block<Sample>& b, int start = 0)
     {
