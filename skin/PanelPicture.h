@@ -7,6 +7,7 @@
 #include "skin/Skin.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
                const Hardware::PresetKeys& presetKeys);
     // Over a frame that differs only by its meter, as the editor repaints a moving meter.
     void paintMeter(double meter);
+    // Any drawing, on a canvas opened for it and closed after it.
+    void draw(const std::function<void(Hardware::Canvas&)>& steps);
     // 0x00RRGGBB of a device pixel.
     std::uint32_t rgb(int x, int y) const;
     int width() const { return scale.width(); }
