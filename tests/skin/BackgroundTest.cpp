@@ -24,6 +24,11 @@ TEST(Background, matchesTheReferencePixelsOfEveryLook)
         {0, 874, 5, 29, 43, 49},    {0, 887, 5, 33, 36, 38},    {1, 0, 0, 0, 0, 0},         {1, 12, 0, 47, 25, 11},
         {1, 12, 5, 103, 54, 26},    {1, 320, 5, 63, 69, 54},    {2, 100, 0, 105, 109, 112}, {2, 500, 4, 188, 196, 200},
         {2, 320, 5, 212, 221, 226}, {2, 874, 5, 199, 208, 213},
+        // The wood grain down both cheeks, where each of its terms moves the colour; worked out
+        // from the formulas apart from this code (a Python transcription, double precision).
+        {1, 3, 100, 87, 47, 23},    {1, 5, 300, 115, 62, 30},   {1, 12, 200, 105, 56, 27},  {1, 20, 450, 122, 66, 32},
+        {1, 12, 557, 56, 29, 13},   {1, 880, 100, 114, 61, 30}, {1, 887, 2, 70, 37, 18},    {1, 892, 333, 120, 65, 31},
+        {1, 897, 520, 58, 31, 15},
     };
     for (int look = 0; look < 3; ++look)
     {
