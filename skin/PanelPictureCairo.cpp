@@ -27,9 +27,10 @@ void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues
     draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys); });
 }
 
-void PanelPicture::paintMeter(double meter)
+void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
+                         const Hardware::PresetKeys& presetKeys, const Hardware::PixelRect& area)
 {
-    draw([&](Hardware::Canvas& g) { Hardware::Skin::paintMeter(g, meter); });
+    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys, area); });
 }
 
 void PanelPicture::draw(const std::function<void(Hardware::Canvas&)>& steps)

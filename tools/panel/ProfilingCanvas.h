@@ -58,6 +58,12 @@ public:
     {
         timed("text", [&] { inner.drawText(text, box, font, color, align); });
     }
+    // None: a painter draws everything through this canvas, and all of it is timed.
+    std::unique_ptr<Hardware::Layer> createLayer() override { return nullptr; }
+    void copyLayer(const Hardware::Layer& layer, const Hardware::PixelRect& deviceArea) override
+    {
+        timed("copy layer", [&] { inner.copyLayer(layer, deviceArea); });
+    }
     void clip(const Hardware::PixelRect& deviceArea) override
     {
         timed("clip", [&] { inner.clip(deviceArea); });
