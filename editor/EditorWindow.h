@@ -24,7 +24,7 @@ struct MiniEditor::Window
     virtual void stopTimer() = 0;
     virtual void captureMouse() = 0;
     virtual void releaseMouse() = 0; // only when this window holds the mouse
-    virtual void repaint() = 0;      // the whole window
+    virtual void repaint() = 0;      // what changed, now rather than at the next tick
     // Takes the view's size at its scale now: the window and its kept frame.
     virtual void resize() = 0;
 
@@ -34,6 +34,7 @@ protected:
     PanelInput& input() { return view.input; }
     const Hardware::DeviceScale& scale() const { return view.scale; }
     Repaint render(Hardware::Canvas& g) { return view.render(g); }
+    Repaint due() const { return view.due(); }
     Repaint onTimer() const { return view.onTimer(); }
 
     MiniEditor& view;

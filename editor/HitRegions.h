@@ -1,6 +1,6 @@
-// The mouse regions of the panel, bounds inclusive, in client pixels. Left edges, pitches and
-// widths are the painter's own (skin/Layout.h), so the regions follow the drawn controls; the
-// rows are the editor's, since they reach past the key faces to their frames and shadows.
+// The mouse regions of the panel, bounds inclusive, in panel pixels. Every edge is derived from
+// where the painter draws (skin/Layout.h), so the regions follow the drawn controls; the offsets
+// here are the editor's own, reaching past the drawn faces onto their frames and shadows.
 #pragma once
 
 #include "params/Mini.h"
@@ -17,8 +17,9 @@ struct Span
     constexpr bool contains(int v) const { return v >= first && v <= last; }
 };
 
-// Look selector and preset keys: continuous, the gap after each key belongs to it.
-constexpr Span selectorRows{Layout::selectorTop, 74};
+// Look selector and preset keys: continuous, the gap after each key belongs to it. The selector's
+// rows reach one row further below its faces than the other keys' rows do.
+constexpr Span selectorRows{Layout::selectorTop, Layout::selectorTop + Layout::keyHeight + 1};
 constexpr Span selectorColumns{Layout::selectorKeyLeft(0), Layout::selectorKeyLeft(3) - 1};
 constexpr int lookAt(int x) { return (x - Layout::selectorLeft) / Layout::selectorPitch; }
 
@@ -26,17 +27,16 @@ constexpr Span presetRows{Layout::presetTop, Layout::presetTop + Layout::keyHeig
 constexpr Span presetColumns{Layout::presetKeyLeft(0), Layout::presetKeyLeft(5) - 1};
 constexpr int presetAt(int x) { return (x - Layout::presetLeft) / Layout::presetPitch; }
 
-// The rocker over its caption's width; the rows are the editor's own, from the housing's top to a
-// little below it.
+// The rocker over its caption's width, from the top of the bezel (one row inside the housing) to
+// two rows below the housing.
 constexpr Span bypassColumns{Layout::rockerLeft, Layout::rockerRight};
-constexpr Span bypassRows{396, 433};
+constexpr Span bypassRows{Layout::rockerHousingTop + 1, Layout::rockerHousingTop + Layout::rockerHousingHeight + 2};
 
 constexpr Span switchRows{Layout::switchTop, Layout::switchTop + Layout::keyHeight};
 constexpr Span switchColumns(const Layout::SwitchKey& key) { return {key.left, key.left + key.width - 1}; }
-constexpr Layout::SwitchKey switchKeys[] = {Layout::modeKey, Layout::waveformKey, Layout::rangeKey};
 
-// Control columns: from the middle of the caption to just below the readout.
-constexpr Span columnRows{203, 369};
+// Control columns: from the middle of the caption to two rows below the readout window.
+constexpr Span columnRows{Layout::captionTop + 8, Layout::readoutBottom + 2};
 constexpr Span columnSpan(int k) { return {Layout::columnLeft(k), Layout::columnLeft(k) + Layout::columnWidth - 1}; }
 
 // The column (= parameter ID) under (x, y), or -1.

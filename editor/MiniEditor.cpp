@@ -127,11 +127,10 @@ PanelFrame MiniEditor::currentFrame() const
 Repaint MiniEditor::render(Hardware::Canvas& g)
 {
     const PanelFrame now = currentFrame();
-    const Repaint needed = frames.needed(now);
-    if (needed == Repaint::Full)
-        skin.paint(g, now.look, now.values, now.meter, Mini::presetKeys(now.values));
-    else if (needed == Repaint::Meter)
-        Hardware::Skin::paintMeter(g, now.meter);
+    Repaint needed = frames.needed(now, scale);
+    const Hardware::PresetKeys keys = Mini::presetKeys(now.values);
+    for (const Hardware::PixelRect& area : needed.areas)
+        skin.paint(g, now.look, now.values, now.meter, keys, area);
     frames.painted(now);
     return needed;
 }

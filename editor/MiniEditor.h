@@ -3,7 +3,7 @@
 // device pixels, from half the panel to four times it), painted double-buffered
 // by the panel painter and brought up to date every 100 ms from the controller's values, so it
 // follows automation, the control meter and a look restored by setState. A tick that would show
-// the same frame paints nothing; a tick that moves only the meter repaints only the meter.
+// the same frame paints nothing; otherwise only the parts whose values moved are repainted.
 // The mouse rules are PanelInput's; each platform's window (Win32Window.cpp, X11Window.cpp)
 // only translates its messages and owns what the window system hands out.
 #pragma once
@@ -63,7 +63,9 @@ private:
     PanelFrame currentFrame() const;
     // Brings the window's kept frame up to date on its canvas; tells what it drew.
     Repaint render(Hardware::Canvas& g);
-    Repaint onTimer() const { return frames.onTimer(currentFrame(), input.dragging()); }
+    // What render would draw now, and what the repaint timer asks for (nothing during a drag).
+    Repaint due() const { return frames.needed(currentFrame(), scale); }
+    Repaint onTimer() const { return frames.onTimer(currentFrame(), input.dragging(), scale); }
 
     // PanelInput::Host
     double value(PanelInput::ParamID id) override;

@@ -1,23 +1,61 @@
 #include "editor/PanelFrame.h"
 
-#include "skin/Layout.h"
+#include "editor/Presets.h"
+#include "skin/MovingParts.h"
 
-Repaint FrameTracker::needed(const PanelFrame& now) const
+namespace {
+
+using Hardware::MovingPart;
+using Kind = Hardware::MovingPart::Kind;
+
+// A dial's parts hold every pixel it draws for values in 0..1; for anything else (the controller
+// never holds it) the whole panel is repainted.
+bool drawnWithinItsParts(double value) { return value >= 0 && value <= 1; }
+
+Repaint whole(const Hardware::DeviceScale& scale) { return {{{0, 0, scale.width(), scale.height()}}}; }
+
+} // namespace
+
+Repaint FrameTracker::needed(const PanelFrame& now, const Hardware::DeviceScale& scale) const
 {
     if (!last || last->look != now.look)
-        return Repaint::Full;
-    for (int id = 0; id < paramCount; ++id)
-        if (!Mini::sameBits(last->values[id], now.values[id]))
-            return Repaint::Full;
-    return Mini::sameBits(last->meter, now.meter) ? Repaint::None : Repaint::Meter;
-}
+        return whole(scale);
 
-Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale)
-{
-    switch (repaint)
+    std::vector<MovingPart> changed;
+    for (int k = 0; k < Hardware::Layout::columnCount; ++k)
+        if (!Mini::sameBits(last->values[k], now.values[k]))
+        {
+            if (!drawnWithinItsParts(last->values[k]) || !drawnWithinItsParts(now.values[k]))
+                return whole(scale);
+            changed.push_back({Kind::Control, k});
+            changed.push_back({Kind::Readout, k});
+        }
+    for (int i = 0; i < static_cast<int>(Hardware::Layout::switchKeys.size()); ++i)
     {
-    case Repaint::Full: return {0, 0, scale.width(), scale.height()};
-    case Repaint::Meter: return Hardware::Layout::meterArea(scale);
-    default: return {0, 0, 0, 0};
+        const Mini::ParamId id = Hardware::Layout::switchKeys[static_cast<std::size_t>(i)].id;
+        if (Mini::position(id, last->values[id]) != Mini::position(id, now.values[id]))
+            changed.push_back({Kind::SwitchKey, i});
     }
+    if (Mini::isOn(last->values[Mini::Bypass]) != Mini::isOn(now.values[Mini::Bypass]))
+        changed.push_back({Kind::Rocker});
+    if (const int litBefore = Mini::findPreset(last->values), litNow = Mini::findPreset(now.values);
+        litBefore != litNow)
+        for (int lit : {litBefore, litNow})
+            if (lit >= 0)
+                changed.push_back({Kind::PresetKey, lit});
+    if (!Mini::sameBits(last->meter, now.meter))
+        changed.push_back({Kind::Needle});
+
+    Repaint repaint;
+    long long pixels = 0;
+    for (const MovingPart& part : changed)
+    {
+        const Hardware::PixelRect a = Hardware::area(part, now.look, scale);
+        repaint.areas.push_back(a);
+        pixels += static_cast<long long>(a.width) * a.height;
+    }
+    // Past half the panel, the whole of it: one area to draw and show instead of many pieces.
+    if (2 * pixels > static_cast<long long>(scale.width()) * scale.height())
+        return whole(scale);
+    return repaint;
 }

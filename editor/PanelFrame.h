@@ -1,11 +1,14 @@
 // What one frame of the panel shows, and the decision what to repaint: nothing while a frame
-// would show the same, only the meter when nothing else moved, otherwise the whole panel.
+// would show the same; the moving parts whose inputs changed (a dial's knob or fader and its
+// readout, a switch key's label, the rocker, the lit preset key, the meter's needle); or the whole
+// panel for a new look, a first frame, or when the parts would cover most of it anyway.
 #pragma once
 
 #include "params/Mini.h"
-#include "skin/Canvas.h"
+#include "skin/DeviceScale.h"
 
 #include <optional>
+#include <vector>
 
 struct PanelFrame
 {
@@ -14,26 +17,27 @@ struct PanelFrame
     int look = Mini::Original;
 };
 
-enum class Repaint
+// The device pixels a repaint changes: rectangles, which may overlap, holding every pixel that
+// differs from the last frame painted; none when nothing does.
+struct Repaint
 {
-    None,
-    Meter,
-    Full
+    std::vector<Hardware::PixelRect> areas;
+    bool none() const { return areas.empty(); }
 };
-
-// The device pixels a repaint changes at `scale`: the whole panel, the meter's area, or none (empty).
-Hardware::PixelRect changedArea(Repaint repaint, const Hardware::DeviceScale& scale);
 
 class FrameTracker
 {
 public:
-    // What must be drawn over the last frame painted to show `now`.
-    Repaint needed(const PanelFrame& now) const;
+    // What must be drawn over the last frame painted to show `now` at `scale`.
+    Repaint needed(const PanelFrame& now, const Hardware::DeviceScale& scale) const;
     // The repaint timer: nothing during a drag, which repaints on every step by itself.
-    Repaint onTimer(const PanelFrame& now, bool dragging) const { return dragging ? Repaint::None : needed(now); }
+    Repaint onTimer(const PanelFrame& now, bool dragging, const Hardware::DeviceScale& scale) const
+    {
+        return dragging ? Repaint{} : needed(now, scale);
+    }
 
     void painted(const PanelFrame& shown) { last = shown; }
-    // The picture is gone (a new window): the next paint draws everything.
+    // The picture is gone (a new window, a new size): the next paint draws everything.
     void forget() { last.reset(); }
 
 private:

@@ -35,7 +35,7 @@ void PanelInput::pressAt(int x, int y)
     }
     else if (switchRows.contains(y))
     {
-        for (const auto& key : switchKeys)
+        for (const auto& key : Layout::switchKeys)
             if (switchColumns(key).contains(x))
                 return stepSwitch(key.id);
     }

@@ -45,7 +45,7 @@ public:
         if (hwnd && GetCapture() == hwnd)
             ReleaseCapture();
     }
-    void repaint() override { InvalidateRect(hwnd, nullptr, FALSE); }
+    void repaint() override { invalidate(due()); }
     // The host resizes its own window; ours follows, and the next paint makes a frame that fits.
     void resize() override
     {
@@ -59,7 +59,9 @@ public:
 private:
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT mouse(UINT msg, WPARAM wp, LPARAM lp);
+    void invalidate(const Repaint& repaint);
     void paint();
+    void invalidateBeyond(const Repaint& drawn, HRGN shown);
     bool keepFrame(HDC windowDc);
     void dropFrame();
 
@@ -119,13 +121,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
     {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel; erasing first would flicker
-    case WM_TIMER:
-        if (const Repaint needed = onTimer(); needed != Repaint::None)
-        {
-            const RECT area = toRect(changedArea(needed, scale()));
-            InvalidateRect(hwnd, &area, FALSE);
-        }
-        return 0;
+    case WM_TIMER: invalidate(onTimer()); return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -190,20 +186,59 @@ bool Win32Window::keepFrame(HDC windowDc)
     return true;
 }
 
+// Without erasing: the paint covers every pixel it is asked for.
+void Win32Window::invalidate(const Repaint& repaint)
+{
+    for (const Hardware::PixelRect& area : repaint.areas)
+    {
+        const RECT r = toRect(area);
+        InvalidateRect(hwnd, &r, FALSE);
+    }
+}
+
+// The paint draws what changed into the kept frame and copies what its update region asks for.
+// What it drew beyond that region (a change since the tick that asked for this paint, which a
+// partial expose may bring about early) is invalidated, so the next paint shows it: the window
+// never keeps a part of an older frame.
 void Win32Window::paint()
 {
+    HRGN asked = CreateRectRgn(0, 0, 0, 0);
+    if (asked)
+        GetUpdateRgn(hwnd, asked, FALSE); // before BeginPaint empties it
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
+    Repaint drawn;
     if (dc && keepFrame(dc))
     {
-        const Repaint drawn = render(*canvas);
+        drawn = render(*canvas);
         canvas->flush();
-        const RECT& asked = ps.rcPaint;
-        const Hardware::PixelRect area = Hardware::unite(
-            {asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}, changedArea(drawn, scale()));
-        BitBlt(dc, area.x, area.y, area.width, area.height, frameDc, area.x, area.y, SRCCOPY);
+        // The paint's context is clipped to the update region.
+        const RECT& r = ps.rcPaint;
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, frameDc, r.left, r.top, SRCCOPY);
     }
     EndPaint(hwnd, &ps);
+    invalidateBeyond(drawn, asked);
+    if (asked)
+        DeleteObject(asked);
+}
+
+void Win32Window::invalidateBeyond(const Repaint& drawn, HRGN shown)
+{
+    HRGN beyond = shown ? CreateRectRgn(0, 0, 0, 0) : nullptr;
+    if (!beyond)
+    {
+        invalidate(drawn); // no regions to work with: all of it again, once
+        return;
+    }
+    for (const Hardware::PixelRect& area : drawn.areas)
+        if (HRGN piece = CreateRectRgn(area.x, area.y, area.x + area.width, area.y + area.height))
+        {
+            CombineRgn(beyond, beyond, piece, RGN_OR);
+            DeleteObject(piece);
+        }
+    CombineRgn(beyond, beyond, shown, RGN_DIFF);
+    InvalidateRgn(hwnd, beyond, FALSE); // nothing when it is empty
+    DeleteObject(beyond);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The editor's window on Linux: an X11 child of the host's window (through XCB, on a connection
 // of its own), served by the host's run loop: an event handler on the connection's descriptor
 // and a 100 ms timer. Pointer events become PanelInput calls; a paint brings the kept
-// off-screen frame up to date through cairo and copies what changed into the window.
+// off-screen frame up to date through cairo and copies what changed, and what was exposed, into
+// the window.
 #include "editor/DoubleClick.h"
 #include "editor/EditorWindow.h"
 
@@ -292,7 +293,7 @@ void X11Window::service(bool tick)
         handle(*event);
         std::free(event);
     }
-    const bool due = tick && onTimer() != Repaint::None;
+    const bool due = tick && !onTimer().none();
     if (due || repaintPending || !Hardware::isEmpty(exposed))
         show();
 }
@@ -356,7 +357,9 @@ void X11Window::show()
         return;
     const Repaint drawn = render(*canvas);
     cairo_surface_flush(frame);
-    copy(Hardware::unite(exposed, changedArea(drawn, scale())));
+    copy(exposed);
+    for (const Hardware::PixelRect& area : drawn.areas)
+        copy(area);
     exposed = {};
     repaintPending = false;
     xcb_flush(connection);

@@ -63,6 +63,31 @@ public:
 
 } // namespace
 
+// A picture of the frame's own pixel format with a canvas of its own drawing into it.
+class CairoLayer final : public Layer
+{
+public:
+    CairoLayer(cairo_surface_t* owned, DeviceScale scale)
+        : surface(owned), context(cairo_create(owned)), drawing(std::make_unique<CairoCanvas>(context, scale))
+    {}
+    ~CairoLayer() override
+    {
+        drawing.reset(); // it puts the context's state back
+        cairo_destroy(context);
+        cairo_surface_destroy(surface);
+    }
+    CairoLayer(const CairoLayer&) = delete;
+    CairoLayer& operator=(const CairoLayer&) = delete;
+
+    Canvas& canvas() override { return *drawing; }
+
+    cairo_surface_t* const surface;
+    cairo_t* const context;
+
+private:
+    std::unique_ptr<CairoCanvas> drawing;
+};
+
 CairoCanvas::CairoCanvas(cairo_t* cr, DeviceScale scale)
     : Canvas(scale), context(cr), scratchSize(panelScratchSize * static_cast<int>(std::ceil(scale.factor())))
 {
@@ -292,6 +317,43 @@ void CairoCanvas::drawImage(const Image& image, int x, int y)
     cairo_rectangle(context, x, y, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_clip(context);
     cairo_set_source_surface(context, surface, x, y);
+    cairo_paint(context);
+    record(cairo_status(context));
+    cairo_restore(context);
+}
+
+std::unique_ptr<Layer> CairoCanvas::createLayer()
+{
+    // In the frame's own format, so that the same drawing gives the same pixels in both.
+    cairo_surface_t* target = cairo_get_target(context);
+    const cairo_format_t format = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE
+                                      ? cairo_image_surface_get_format(target)
+                                      : CAIRO_FORMAT_RGB24;
+    auto layer =
+        std::make_unique<CairoLayer>(cairo_image_surface_create(format, scale().width(), scale().height()), scale());
+    const cairo_status_t status = cairo_status(layer->context); // a failed surface fails its context
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        record(status);
+        return nullptr;
+    }
+    return layer;
+}
+
+void CairoCanvas::copyLayer(const Layer& layer, const PixelRect& area)
+{
+    const auto* cairoLayer = dynamic_cast<const CairoLayer*>(&layer);
+    if (cairoLayer == nullptr)
+    {
+        record(CAIRO_STATUS_SURFACE_TYPE_MISMATCH);
+        return;
+    }
+    cairo_save(context);
+    cairo_set_matrix(context, &deviceSpace);
+    cairo_rectangle(context, area.x, area.y, area.width, area.height);
+    cairo_clip(context);
+    cairo_set_source_surface(context, cairoLayer->surface, 0, 0);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
     cairo_paint(context);
     record(cairo_status(context));
     cairo_restore(context);

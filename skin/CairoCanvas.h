@@ -29,6 +29,8 @@ public:
     void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
     std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
     void drawImage(const Image& image, int x, int y) override;
+    std::unique_ptr<Layer> createLayer() override;
+    void copyLayer(const Layer& layer, const PixelRect& area) override;
     void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
     void clip(const PixelRect& deviceArea) override;
     void unclip() override;

@@ -66,6 +66,19 @@ public:
     virtual ~Image() = default;
 };
 
+class Canvas;
+
+// An off-screen picture of the whole panel at a canvas's scale, kept between paints: drawn into
+// through its own canvas, then copied into frames. A canvas makes it for its own backend, like
+// the canvas it draws into, and any canvas of that backend can copy from it, so it outlives the
+// canvas that made it.
+class Layer
+{
+public:
+    virtual ~Layer() = default;
+    virtual Canvas& canvas() = 0;
+};
+
 class Canvas
 {
 public:
@@ -82,6 +95,12 @@ public:
     // The image's pixels onto device pixels one to one, its top left corner at device pixel
     // (x, y), whatever the scale; an image of another backend is refused.
     virtual void drawImage(const Image& image, int x, int y) = 0;
+
+    // Null when the backend cannot make it.
+    virtual std::unique_ptr<Layer> createLayer() = 0;
+    // The layer's pixels inside `deviceArea` (and the clip) replace the canvas's there; a layer of
+    // another backend is refused.
+    virtual void copyLayer(const Layer& layer, const PixelRect& deviceArea) = 0;
 
     // One line, vertically centred, left-aligned or centred, clipped to the box, in the red,
     // green and blue of `color` (its alpha is ignored), on a transparent background. It lands

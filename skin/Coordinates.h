@@ -29,6 +29,22 @@ struct PixelRect
 
 inline bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
 
+// The pixels in both; empty when they do not meet.
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+inline bool meet(const PixelRect& a, const PixelRect& b) { return !isEmpty(intersect(a, b)); }
+
+inline bool contains(const PixelRect& outer, const PixelRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 inline PixelRect unite(const PixelRect& a, const PixelRect& b)
 {

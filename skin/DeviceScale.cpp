@@ -14,13 +14,13 @@ int DeviceScale::length(int panelPixels) const { return static_cast<int>(std::lr
 
 int DeviceScale::toPanel(int devicePixel) const { return static_cast<int>(std::floor((devicePixel + 0.5) / s)); }
 
-PixelRect DeviceScale::inside(const RectF& shape) const
+PixelRect DeviceScale::covering(const RectF& bounds) const
 {
-    const auto edge = [this](double panel) { return (panel + 0.5) * s; };
-    const int left = static_cast<int>(std::ceil(edge(shape.x)));
-    const int top = static_cast<int>(std::ceil(edge(shape.y)));
-    const int right = static_cast<int>(std::floor(edge(static_cast<double>(shape.x) + shape.width)));
-    const int bottom = static_cast<int>(std::floor(edge(static_cast<double>(shape.y) + shape.height)));
+    const auto start = [this](double panel) { return static_cast<int>(std::floor(panel * s)) - 1; };
+    const auto end = [this](double panel) { return static_cast<int>(std::ceil((panel + 0.5) * s)) + 1; };
+    const int left = std::max(start(bounds.x), 0), top = std::max(start(bounds.y), 0);
+    const int right = std::min(end(static_cast<double>(bounds.x) + bounds.width), width());
+    const int bottom = std::min(end(static_cast<double>(bounds.y) + bounds.height), height());
     return {left, top, right - left, bottom - top};
 }
 

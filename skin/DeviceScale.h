@@ -40,9 +40,11 @@ public:
     // The panel pixel a device pixel lies in (its centre decides); negative positions, left of
     // or above the panel, map below 0.
     int toPanel(int devicePixel) const;
-    // The device pixels a shape in panel coordinates covers completely. Panel coordinates put
-    // pixel centres on whole numbers, so the shape's edge x lies at device (x + 0.5) s.
-    PixelRect inside(const RectF& shape) const;
+    // Every device pixel that drawing within `bounds` (panel coordinates) may touch, cut to the
+    // panel. Panel coordinates put pixel centres on whole numbers, so a shape's edge x lies at
+    // device (x + 0.5) s, while a text box's edge lies at x s; anti-aliasing reaches up to one
+    // device pixel past a shape's edge.
+    PixelRect covering(const RectF& bounds) const;
 
     // The panel picture at device resolution, each device pixel taking the panel pixel it lies in.
     std::vector<std::uint32_t> nearestNeighbour(const std::uint32_t* panelPixels, int panelWidth,

@@ -20,7 +20,8 @@ void vertical(Canvas& g, float x, float y1, float y2, const Pen& pen) { g.drawLi
 
 } // namespace
 
-void Skin::fader(Canvas& g, float cx, float top, double value, Argb tickColor, Argb accentColor)
+// The back plate, the scale and the slot.
+void drawFaderSlot(Canvas& g, float cx, float top, Argb tickColor)
 {
     fillVertical(g, {cx - 34, top - 11, 68, 110}, 0x50B4BFC5, 0x5AECF1F3);
     for (int i = 0; i < scaleRows; ++i)
@@ -37,7 +38,11 @@ void Skin::fader(Canvas& g, float cx, float top, double value, Argb tickColor, A
     vertical(g, cx + 5, top - 5, top + 91, {0xFFF3F8FA, 1.3f});
     g.fillRectangle({cx - 3, top - 5, 7, 96}, solid(0xFF0C151A));
     vertical(g, cx - 2, top - 4, top + 90, {0xFF03080D, 1});
+}
 
+// The handle with its shadow, at the value.
+void drawFaderHandle(Canvas& g, float cx, float top, double value, Argb accentColor)
+{
     const float h = faderHandleY(top, value);
     for (int n = shadowLayers - 1; n >= 0; --n)
     {
@@ -55,6 +60,16 @@ void Skin::fader(Canvas& g, float cx, float top, double value, Argb tickColor, A
     horizontal(g, h - 1, cx - 16, cx + 16, {accentColor, 1.7f});
     horizontal(g, h - 12, cx - 18, cx + 17, {0xFFFFFFFF, 1}); // one short of the face's right edge
     horizontal(g, h + 10, cx - 18, cx + 18, {0xFF516674, 1});
+}
+
+// From the top highlight at value 1 (half a pixel above the handle's top, 12 above its line) to
+// the widest shadow layer at value 0 (19 below the line), which also reaches furthest sideways.
+RectF faderHandleBounds(float cx, float top) { return {cx - 22.5f, top - 12.5f, 47, faderTravel + 31.5f}; }
+
+void Skin::fader(Canvas& g, float cx, float top, double value, Argb tickColor, Argb accentColor)
+{
+    drawFaderSlot(g, cx, top, tickColor);
+    drawFaderHandle(g, cx, top, value, accentColor);
 }
 
 } // namespace Hardware

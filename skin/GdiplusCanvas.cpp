@@ -33,6 +33,40 @@ GpStatus createGradient(const Brush& brush, Gdiplus::GpLineGradient** out)
 
 } // namespace
 
+// A bitmap like the frame's own, in a memory device context of its own, with a canvas drawing
+// into it.
+class GdiplusLayer final : public Layer
+{
+public:
+    GdiplusLayer(HDC ownedDc, HBITMAP ownedBitmap, DeviceScale scale)
+        : dc(ownedDc), bitmap(ownedBitmap), previous(SelectObject(ownedDc, ownedBitmap)),
+          drawing(std::make_unique<GdiplusCanvas>(ownedDc, scale))
+    {}
+    ~GdiplusLayer() override
+    {
+        drawing.reset();
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    GdiplusLayer(const GdiplusLayer&) = delete;
+    GdiplusLayer& operator=(const GdiplusLayer&) = delete;
+
+    Canvas& canvas() override { return *drawing; }
+    // Before GDI reads the bitmap: what GDI+ has queued lands in it.
+    HDC finished() const
+    {
+        drawing->flush();
+        return dc;
+    }
+
+private:
+    const HDC dc;
+    const HBITMAP bitmap;
+    const HGDIOBJ previous;
+    std::unique_ptr<GdiplusCanvas> drawing;
+};
+
 std::uintptr_t startDrawingLibrary()
 {
     const Gdiplus::GdiplusStartupInput defaults; // version 1, no debug callback, nothing suppressed
@@ -42,7 +76,7 @@ std::uintptr_t startDrawingLibrary()
 
 void stopDrawingLibrary(std::uintptr_t token) { Gdiplus::GdiplusShutdown(token); }
 
-GdiplusCanvas::GdiplusCanvas(HDC dc, DeviceScale scale) : Canvas(scale)
+GdiplusCanvas::GdiplusCanvas(HDC dc, DeviceScale scale) : Canvas(scale), target(dc)
 {
     record(flat::GdipCreateFromHDC(dc, &graphics));
     record(flat::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias));
@@ -200,6 +234,45 @@ void GdiplusCanvas::drawImage(const Image& image, int x, int y)
         return;
     }
     inDeviceSpace([&] { record(flat::GdipDrawImageRectI(graphics, i->bitmap, x, y, i->width, i->height)); });
+}
+
+std::unique_ptr<Layer> GdiplusCanvas::createLayer()
+{
+    // Compatible with the frame's context: of its selected bitmap's format, so that the same
+    // drawing gives the same pixels in both, and GDI copies between them as they are.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(target, scale().width(), scale().height()) : nullptr;
+    if (!bitmap)
+    {
+        if (dc)
+            DeleteDC(dc);
+        record(Gdiplus::Win32Error);
+        return nullptr;
+    }
+    return std::make_unique<GdiplusLayer>(dc, bitmap, scale());
+}
+
+void GdiplusCanvas::copyLayer(const Layer& layer, const PixelRect& area)
+{
+    const auto* gdiplusLayer = dynamic_cast<const GdiplusLayer*>(&layer);
+    if (gdiplusLayer == nullptr)
+    {
+        record(Gdiplus::InvalidParameter);
+        return;
+    }
+    const PixelRect a = clipped ? intersect(area, clipArea) : area;
+    HDC source = gdiplusLayer->finished();
+    flush(); // what was drawn before lies under the copy
+    HDC dc = nullptr;
+    const GpStatus status = flat::GdipGetDC(graphics, &dc);
+    if (status != Gdiplus::Ok)
+    {
+        record(status);
+        return;
+    }
+    if (!BitBlt(dc, a.x, a.y, a.width, a.height, source, a.x, a.y, SRCCOPY))
+        record(Gdiplus::Win32Error);
+    record(flat::GdipReleaseDC(graphics, dc));
 }
 
 // Text goes through GDI on the graphics' own device context: everything GDI+ has queued is

@@ -1,7 +1,7 @@
 // The Windows canvas: GDI+ on the caller's device context, anti-aliased, at the given scale
-// (a world transform), text through GDI on the same context. Fonts, pens and solid brushes are made on first use and kept as long as the
-// canvas, so a canvas that lives with a window makes each of them once; gradient brushes carry
-// the geometry of their shape and live for one fill.
+// (a world transform), text through GDI on the same context. Fonts, pens and solid brushes are
+// made on first use and kept as long as the canvas, so a canvas that lives with a window makes
+// each of them once; gradient brushes carry the geometry of their shape and live for one fill.
 #pragma once
 
 #include "skin/Canvas.h"
@@ -36,6 +36,8 @@ public:
     void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
     std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
     void drawImage(const Image& image, int x, int y) override;
+    std::unique_ptr<Layer> createLayer() override;
+    void copyLayer(const Layer& layer, const PixelRect& area) override;
     void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
     void clip(const PixelRect& deviceArea) override;
     void unclip() override;
@@ -52,6 +54,7 @@ private:
     template <typename Operation> void inDeviceSpace(Operation operation);
     void usePanelSpace();
 
+    HDC target;                              // the device context the canvas draws into
     Gdiplus::GpGraphics* graphics = nullptr; // null when it could not be opened: every step then fails
     std::map<std::pair<Argb, float>, Gdiplus::GpPen*> pens;
     std::map<Argb, Gdiplus::GpSolidFill*> solidFills;

@@ -31,7 +31,8 @@ constexpr Argb darkFaceCaption = 0xFFDBE2DE, lightFaceCaption = 0xFF27302B;
 constexpr Argb litCaption = 0xFFF1DCA7;
 constexpr Argb lampLine = 0xFFDAAE51;
 
-// The rocker sits at a fixed place: housing (720, 395), status lamp centred at (801, 411).
+// The rocker sits at a fixed place: its housing where the layout puts it, the status lamp centred
+// at (801, 411).
 struct Paddle
 {
     RectF rect;
@@ -49,6 +50,7 @@ constexpr float lampX = 801, lampY = 411;
 constexpr Gradient amberLamp{0xFFFFDF79, 0xFFCF6010};
 constexpr Gradient greenLamp{0xFFB9FFA1, 0xFF187736};
 constexpr Gradient darkLamp{0xFF4C4524, 0xFF1A1E17};
+constexpr TextBox stateWordBox{810, 398, 858, 426};
 
 // Rocker texts are given by their box edges (left, top, right, bottom).
 void boxText(Canvas& g, const wchar_t* str, const TextBox& b, int size, Argb color)
@@ -59,7 +61,8 @@ void boxText(Canvas& g, const wchar_t* str, const TextBox& b, int size, Argb col
 
 } // namespace
 
-void Skin::key(Canvas& g, float left, float top, float width, const wchar_t* label, bool lit, int appearance)
+// Frame, shadow and face: the same for a lit key and an unlit one.
+void drawKeyBody(Canvas& g, float left, float top, float width, int appearance)
 {
     const KeyColours& colours = keyColours[lookOf(appearance)];
     const bool darkFace = appearance == Mini::Original;
@@ -71,26 +74,51 @@ void Skin::key(Canvas& g, float left, float top, float width, const wchar_t* lab
     fillVertical(g, {x, y, w, h}, colours.face);
     g.drawLine({x + 1, y + 1}, {x + w - 1, y + 1}, {darkFace ? darkFaceHighlight : lightFaceHighlight, 1});
     g.drawLine({x + 1, y + h - 1}, {x + w - 1, y + h - 1}, {0xFF0F1A1D, 1});
+}
+
+// The caption, and when lit the pressed well and the lamp line under it.
+void drawKeyFace(Canvas& g, float left, float top, float width, const wchar_t* label, bool lit, int appearance)
+{
+    const KeyColours& colours = keyColours[lookOf(appearance)];
+    const bool darkFace = appearance == Mini::Original;
+    const float x = left, y = top, w = width;
+    constexpr float h = Layout::keyHeight;
+
     if (lit)
     {
         fillVertical(g, {x + 2, y + 2, w - 4, h - 4}, {colours.well, 0xFF122226});
         g.drawLine({x + 4, y + h - 4}, {x + w - 4, y + h - 4}, {lampLine, 1.8f});
     }
-    text(g, label, x, y, w, h - 2, 10,
-         lit        ? litCaption
-         : darkFace ? darkFaceCaption
-                    : lightFaceCaption,
-         true, true, arial);
+    Skin::text(g, label, x, y, w, h - 2, 10,
+               lit        ? litCaption
+               : darkFace ? darkFaceCaption
+                          : lightFaceCaption,
+               true, true, arial);
 }
 
-void Skin::rocker(Canvas& g, bool on, int appearance, Argb labelColor)
+RectF keyFaceBounds(float left, float top, float width) { return {left, top, width, Layout::keyHeight}; }
+
+void Skin::key(Canvas& g, float left, float top, float width, const wchar_t* label, bool lit, int appearance)
+{
+    drawKeyBody(g, left, top, width, appearance);
+    drawKeyFace(g, left, top, width, label, lit, appearance);
+}
+
+// The caption and the switch's housing, bezel and well.
+void drawRockerHousing(Canvas& g, Argb labelColor)
+{
+    const RectF& housing = Layout::rockerHousing;
+    boxText(g, L"PROCESS", {Layout::rockerLeft, 374, Layout::rockerRight, 390}, 9, labelColor);
+    g.fillRectangle(housing, solid(0xFF080F10));
+    fillVertical(g, {housing.x + 1, housing.y + 1, housing.width - 2, housing.height - 2}, {0xFF879595, 0xFF161F21});
+    fillVertical(g, {723, 398, 53, 29}, {0xFF151F22, 0xFF495555});
+}
+
+// The paddles, the lamp and the state word, which the switch's position sets.
+void drawRockerSwitch(Canvas& g, bool on, int appearance, Argb labelColor)
 {
     const RockerState& state = on ? rockerOn : rockerOff;
 
-    boxText(g, L"PROCESS", {Layout::rockerLeft, 374, Layout::rockerRight, 390}, 9, labelColor);
-    g.fillRectangle({720, 395, 59, 36}, solid(0xFF080F10));
-    fillVertical(g, {721, 396, 57, 34}, {0xFF879595, 0xFF161F21});
-    fillVertical(g, {723, 398, 53, 29}, {0xFF151F22, 0xFF495555});
     fillVertical(g, state.left.rect, state.left.shade);
     fillVertical(g, state.right.rect, state.right.shade);
     g.drawLine({749, 399}, {749, 425}, {0xFF050A09, 1.5f});
@@ -111,7 +139,22 @@ void Skin::rocker(Canvas& g, bool on, int appearance, Argb labelColor)
         const RectF glint{799.1f, 409, 2.6f, 1.8f};
         g.fillEllipse(glint, diagonalGradient(glint, 0xFFFFFFDA, 0xFFEFEEAB));
     }
-    boxText(g, on ? L"ON" : L"BYPASS", {810, 398, 858, 426}, 10, labelColor);
+    boxText(g, on ? L"ON" : L"BYPASS", stateWordBox, 10, labelColor);
+}
+
+// From the left paddle to the end of the state word, over the state word's height, which holds
+// the paddles and the lamp's glow.
+RectF rockerSwitchBounds()
+{
+    const float left = rockerOn.left.rect.x;
+    return {left, static_cast<float>(stateWordBox.top), stateWordBox.right - left,
+            static_cast<float>(stateWordBox.bottom - stateWordBox.top)};
+}
+
+void Skin::rocker(Canvas& g, bool on, int appearance, Argb labelColor)
+{
+    drawRockerHousing(g, labelColor);
+    drawRockerSwitch(g, on, appearance, labelColor);
 }
 
 } // namespace Hardware

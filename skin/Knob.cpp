@@ -1,6 +1,7 @@
 // The rotary knob: a 270 degree scale, a knurled skirt and a machined cap with a pointer.
 #include "skin/Geometry.h"
 #include "skin/Palette.h"
+#include "skin/PanelParts.h"
 #include "skin/Skin.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr float knurlInner = 29, knurlOuter = 33;
 constexpr int knurlLines = 48;
 constexpr double knurlStepDegrees = 7.5;
 constexpr double pointerInner = 12, pointerOuter = 25;
+constexpr double shadowOffset = 1; // the pointer's shadow, to the lower right
 
 // The raised parts (body, cap, rings) sit one pixel above the skirt and the pointer's centre.
 constexpr float raise = 1;
@@ -44,7 +46,8 @@ Argb knurlShade(int k, Mini::Appearance look)
 
 } // namespace
 
-void Skin::knob(Canvas& g, float cx, float cy, double value, int appearance, Argb tickColor, Argb pointerColor)
+// Everything but the pointer: the scale, the shadow and the knob itself.
+void drawKnobBody(Canvas& g, float cx, float cy, int appearance, Argb tickColor)
 {
     const Mini::Appearance look = lookOf(appearance);
     const KnobColours& colours = look == Mini::Vintage ? brassKnob : steelKnob;
@@ -80,12 +83,26 @@ void Skin::knob(Canvas& g, float cx, float cy, double value, int appearance, Arg
     g.drawEllipse(cap, {0x64969B8C, 0.65f});
     for (float r = 9; r <= 24; r += 3)
         g.drawEllipse(circleBox(cx, cy - raise, r), {colours.rings, 0.6f});
+}
 
+// The pointer with its shadow and glint, the only part a value turns.
+void drawKnobPointer(Canvas& g, float cx, float cy, double value, Argb pointerColor)
+{
     const double p = knobAngle(value);
-    g.drawLine(dialPoint(cx + 1.0, cy + 1.0, pointerInner, p), dialPoint(cx + 1.0, cy + 1.0, pointerOuter, p),
-               {0x91000000, 4});
+    g.drawLine(dialPoint(cx + shadowOffset, cy + shadowOffset, pointerInner, p),
+               dialPoint(cx + shadowOffset, cy + shadowOffset, pointerOuter, p), {0x91000000, 4});
     g.drawLine(dialPoint(cx, cy, pointerInner, p), dialPoint(cx, cy, pointerOuter, p), {pointerColor, 3.3f});
     g.drawLine(dialPoint(cx - 0.3, cy - 0.4, 13, p), dialPoint(cx - 0.3, cy - 0.4, 24, p), {0x96FFF4C6, 0.9f});
+}
+
+// At any angle the shadow's outer corners lie farthest out: 1.5 for its offset, plus the corner of
+// a 4 pixel wide line 25 pixels long.
+RectF knobPointerBounds(float cx, float cy) { return circleBox(cx, cy, 27); }
+
+void Skin::knob(Canvas& g, float cx, float cy, double value, int appearance, Argb tickColor, Argb pointerColor)
+{
+    drawKnobBody(g, cx, cy, appearance, tickColor);
+    drawKnobPointer(g, cx, cy, value, pointerColor);
 }
 
 } // namespace Hardware

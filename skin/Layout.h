@@ -3,8 +3,9 @@
 #pragma once
 
 #include "params/Mini.h"
-#include "skin/Canvas.h"
-#include "skin/DeviceScale.h"
+#include "skin/Coordinates.h"
+
+#include <array>
 
 namespace Hardware::Layout {
 
@@ -29,15 +30,24 @@ constexpr int presetKeyWidth = 156;
 constexpr int presetKeyCount = 5;
 constexpr int presetKeyLeft(int preset) { return presetLeft + presetPitch * preset; }
 
-// Control columns: column k shows parameter k (Rate .. Output).
+// Control columns: column k shows parameter k (Rate .. Output): a caption over a legend, the knob
+// or fader, and the digital readout of the value in a window below it.
 constexpr int columnCount = continuousParamCount;
 constexpr int columnLeft0 = 40;
 constexpr int columnPitch = 116;
 constexpr int columnWidth = 104;
 constexpr int columnLeft(int k) { return columnLeft0 + columnPitch * k; }
+constexpr int captionTop = 195;    // top of the caption's box; its shadow lies one row lower
 constexpr int controlOffsetX = 52; // knob centre and fader slot, from the column's left edge
 constexpr int knobCentreY = 279;
 constexpr int faderTop = 240; // top end of the fader travel (SILVER)
+constexpr int readoutInset = 5, readoutWidth = 94;
+constexpr int readoutTop = 342, readoutHeight = 25;
+constexpr int readoutBottom = readoutTop + readoutHeight; // the window's lower edge line
+constexpr RectF readoutWindow(int k)
+{
+    return {static_cast<float>(columnLeft(k) + readoutInset), readoutTop, readoutWidth, readoutHeight};
+}
 
 // Switch row: one key per stepped parameter, each labelled with its current position.
 struct SwitchKey
@@ -50,16 +60,16 @@ constexpr int switchTop = 399;
 constexpr SwitchKey modeKey{Mini::Mode, 40, 150};
 constexpr SwitchKey waveformKey{Mini::Waveform, 212, 180};
 constexpr SwitchKey rangeKey{Mini::Range, 412, 108};
+constexpr std::array<SwitchKey, 3> switchKeys{{modeKey, waveformKey, rangeKey}};
 
-// Bypass rocker: its caption spans the rocker's whole width, lamp and state word included.
+// Bypass rocker: its caption spans the rocker's whole width, lamp and state word included; the
+// switch sits in a housing at the left.
 constexpr int rockerLeft = 706;
 constexpr int rockerRight = 851;
+constexpr int rockerHousingTop = 395, rockerHousingHeight = 36;
+constexpr RectF rockerHousing{720, rockerHousingTop, 59, rockerHousingHeight};
 
-// Control meter. Its bezel is opaque and nothing drawn after it overlaps it, so inside the
-// device pixels the bezel covers completely a frame differs from the last one only by the meter:
-// a change of the meter alone repaints just those (x 563 to 686, y 388 to 491 at scale 1). The
-// bezel's edge pixels are partly covered and never change.
+// Control meter: a face in an opaque bezel, the needle swinging over it.
 constexpr RectF meterBezel{562, 387, 125, 105};
-inline PixelRect meterArea(const DeviceScale& scale) { return scale.inside(meterBezel); }
 
 } // namespace Hardware::Layout

@@ -18,6 +18,8 @@ constexpr double tickInnerRadius = 42;
 // The needle turns about a pivot one pixel below the scale's centre.
 constexpr float pivotX = scaleCentreX, pivotY = scaleCentreY + 1;
 constexpr double needleLength = 44;
+constexpr float needleWidth = 1.5f;
+constexpr RectF pivotCap = circleBox(pivotX, pivotY, 4);
 // The arc's start, in canvas angles (clockwise from +x): 12 o'clock is 270.
 constexpr float arcStartDegrees = static_cast<float>(270 - halfSweepDegrees);
 
@@ -26,7 +28,8 @@ double clampMeter(double m) { return m > 1 ? 1 : m >= 0 ? m : 0; }
 
 } // namespace
 
-void drawControlMeter(Canvas& g, double meter)
+// The bezel, the face with its scale, and the caption.
+void drawMeterFace(Canvas& g)
 {
     fillVertical(g, Layout::meterBezel, 0xFF081315, 0xFF4F5B56);
     fillVertical(g, {566, 391, 117, 94}, 0xFFE2D6AC, 0xFFA89F7E); // face
@@ -38,12 +41,23 @@ void drawControlMeter(Canvas& g, double meter)
         g.drawLine(dialPoint(scaleCentreX, scaleCentreY, tickInnerRadius, a),
                    dialPoint(scaleCentreX, scaleCentreY, scaleRadius, a), {0xFF4C4932, 0.8f});
     }
-
-    const double theta = 2 * halfSweepDegrees * clampMeter(meter) - halfSweepDegrees;
-    g.drawLine({pivotX, pivotY}, dialPoint(pivotX, pivotY, needleLength, theta), {0xFF88341B, 1.5f});
-    const RectF cap = circleBox(pivotX, pivotY, 4);
-    g.fillEllipse(cap, diagonalGradient(cap, 0xFF55593F, 0xFF152522));
     Skin::text(g, L"CONTROL", 578, 462, 92, 17, 8, 0xFF40422F, true, true, L"Arial");
+}
+
+// The needle and the cap over its pivot.
+void drawMeterNeedle(Canvas& g, double meter)
+{
+    const double theta = 2 * halfSweepDegrees * clampMeter(meter) - halfSweepDegrees;
+    g.drawLine({pivotX, pivotY}, dialPoint(pivotX, pivotY, needleLength, theta), {0xFF88341B, needleWidth});
+    g.fillEllipse(pivotCap, diagonalGradient(pivotCap, 0xFF55593F, 0xFF152522));
+}
+
+// The needle, its 1.5 wide ends included, reaches 44.75 from the pivot at most (taken here on
+// either side as well as above); the cap reaches 4 below the pivot.
+RectF meterNeedleBounds()
+{
+    const float reach = static_cast<float>(needleLength) + needleWidth / 2;
+    return {pivotX - reach, pivotY - reach, 2 * reach, reach + pivotCap.y + pivotCap.height - pivotY};
 }
 
 void drawScrew(Canvas& g, float cx, float cy, const Palette& palette)

@@ -57,4 +57,7 @@ constexpr Mini::Appearance lookOf(int appearance)
 
 constexpr const Palette& paletteOf(int appearance) { return palettes[lookOf(appearance)]; }
 
+// SILVER's columns hold faders, the other looks' knobs.
+constexpr bool hasFaders(int appearance) { return lookOf(appearance) == Mini::Silver; }
+
 } // namespace Hardware

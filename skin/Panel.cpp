@@ -1,8 +1,10 @@
-// One frame of the panel, back to front: background, title plate, look selector, presets, the
-// seven control columns, the switch row with the rocker, the meter, footer, credit and screws.
+// One frame of the panel: the look's static layer, back to front (background, title plate, look
+// selector, the preset keys' bodies, the seven control columns, the switch row with the rocker's
+// housing, the meter's face, footer, credit and screws), then the moving parts over it.
 #include "params/ValueText.h"
 #include "skin/Geometry.h"
 #include "skin/Layout.h"
+#include "skin/MovingParts.h"
 #include "skin/PanelParts.h"
 #include "skin/Skin.h"
 #include "skin/WideText.h"
@@ -33,6 +35,7 @@ void draw(Canvas& g, const Label& l, const Palette& palette)
 }
 
 constexpr bool boldWeight = true, normalWeight = false;
+constexpr float readoutEdgeWidth = 0.8f; // the readout window's lower edge line
 constexpr bool centreAligned = true, leftAligned = false;
 
 // The shadow of the name sits one pixel below it.
@@ -67,17 +70,9 @@ constexpr std::array<Column, Layout::columnCount> columns{{
     {L"OUTPUT", L"P3 / GAIN"},
 }};
 
-// Each switch key shows its parameter's current position, read by the shared rule.
-struct SwitchRowKey
-{
-    Layout::SwitchKey place;
-    const wchar_t* caption;
-};
-constexpr std::array<SwitchRowKey, 3> switchKeys{{
-    {Layout::modeKey, L"CONTROL MODE"},
-    {Layout::waveformKey, L"WAVEFORM"},
-    {Layout::rangeKey, L"RATE RANGE"},
-}};
+// Captions over the switch keys, in the order of Layout::switchKeys.
+constexpr std::array<const wchar_t*, Layout::switchKeys.size()> switchCaptions{
+    {L"CONTROL MODE", L"WAVEFORM", L"RATE RANGE"}};
 constexpr float switchCaptionTop = 379, switchCaptionHeight = 17;
 
 // A switch key shows the name of its parameter's current position in capitals ("SAW UP"); the x
@@ -134,13 +129,18 @@ std::wstring readout(int k, double value)
     return fromUtf8(text.data(), text.size());
 }
 
-// Caption, legend, groove, the knob or fader, and the digital readout below it.
-void column(Canvas& g, int k, int appearance, double value, const Palette& palette)
+float controlCentreX(int k) { return static_cast<float>(Layout::columnLeft(k) + Layout::controlOffsetX); }
+
+// Caption, legend, groove, and the knob or fader without its moving part.
+void columnBody(Canvas& g, int k, int appearance, const Palette& palette)
 {
     const float x0 = static_cast<float>(Layout::columnLeft(k));
     const float width = Layout::columnWidth;
-    Skin::text(g, columns[k].caption, x0, 196, width, 21, 10, palette.captionShadow, boldWeight, centreAligned, arial);
-    Skin::text(g, columns[k].caption, x0, 195, width, 21, 10, palette.primaryInk, boldWeight, centreAligned, arial);
+    constexpr float captionTop = Layout::captionTop;
+    Skin::text(g, columns[k].caption, x0, captionTop + 1, width, 21, 10, palette.captionShadow, boldWeight,
+               centreAligned, arial);
+    Skin::text(g, columns[k].caption, x0, captionTop, width, 21, 10, palette.primaryInk, boldWeight, centreAligned,
+               arial);
     Skin::text(g, columns[k].legend, x0, 216, width, 15, 8, palette.secondaryInk, normalWeight, centreAligned, arial);
     // Grooves set the rate column and the output column apart.
     if (k == 0 || k == Layout::columnCount - 1)
@@ -148,31 +148,46 @@ void column(Canvas& g, int k, int appearance, double value, const Palette& palet
         drawRule(g, {x0 - 5, 192}, {x0 - 5, 365}, 0x37000000);
         drawRule(g, {x0 - 4, 192}, {x0 - 4, 365}, 0x14FFFFFF);
     }
-
-    const float cx = x0 + Layout::controlOffsetX;
-    if (lookOf(appearance) == Mini::Silver)
-        Skin::fader(g, cx, Layout::faderTop, value, palette.secondaryInk, palette.accent);
+    if (hasFaders(appearance))
+        drawFaderSlot(g, controlCentreX(k), Layout::faderTop, palette.secondaryInk);
     else
-        Skin::knob(g, cx, Layout::knobCentreY, value, appearance, palette.secondaryInk, palette.accent);
-
-    g.fillRectangle({x0 + 5, 342, 94, 25}, solid(0xFF081215));
-    drawRule(g, {x0 + 5, 367}, {x0 + 99, 367}, palette.readoutLowerEdge, 0.8f);
-    fillVertical(g, {x0 + 7, 344, 90, 20}, 0xFF0E1E20, 0xFF1F302D);
-    fillVertical(g, {x0 + 8, 345, 88, 8}, 0x1883A593, 0x0018302B); // glass highlight
-    Skin::text(g, readout(k, value).c_str(), x0 + 5, 343, 94, 23, 11, palette.readoutInk, normalWeight, centreAligned,
-               consolas);
+        drawKnobBody(g, controlCentreX(k), Layout::knobCentreY, appearance, palette.secondaryInk);
 }
 
-void switchRow(Canvas& g, int appearance, const ParamValues& values, const Palette& palette)
+// The value passes unclamped: a value outside 0..1 turns the pointer or moves the handle past
+// the end of its scale.
+void columnControl(Canvas& g, int k, int appearance, double value, const Palette& palette)
+{
+    if (hasFaders(appearance))
+        drawFaderHandle(g, controlCentreX(k), Layout::faderTop, value, palette.accent);
+    else
+        drawKnobPointer(g, controlCentreX(k), Layout::knobCentreY, value, palette.accent);
+}
+
+// The window is drawn with its text: a fader's handle near 0 reaches into it from above, and the
+// window covers it there.
+void columnReadout(Canvas& g, int k, double value, const Palette& palette)
+{
+    const RectF w = Layout::readoutWindow(k);
+    g.fillRectangle(w, solid(0xFF081215));
+    drawRule(g, {w.x, w.y + w.height}, {w.x + w.width, w.y + w.height}, palette.readoutLowerEdge, readoutEdgeWidth);
+    fillVertical(g, {w.x + 2, w.y + 2, w.width - 4, 20}, 0xFF0E1E20, 0xFF1F302D);
+    fillVertical(g, {w.x + 3, w.y + 3, w.width - 6, 8}, 0x1883A593, 0x0018302B); // glass highlight
+    Skin::text(g, readout(k, value).c_str(), w.x, w.y + 1, w.width, 23, 11, palette.readoutInk, normalWeight,
+               centreAligned, consolas);
+}
+
+// The dividing rule, the captions and the keys' bodies; the labels move.
+void switchRowBody(Canvas& g, int appearance, const Palette& palette)
 {
     drawRule(g, {41, 384}, {690, 384}, 0x5F000000);
     drawRule(g, {41, 385}, {690, 385}, 0x19FFFFFF);
-    for (const SwitchRowKey& k : switchKeys)
-        Skin::text(g, k.caption, static_cast<float>(k.place.left), switchCaptionTop, static_cast<float>(k.place.width),
-                   switchCaptionHeight, 9, palette.secondaryInk, boldWeight, centreAligned, arial);
-    for (const SwitchRowKey& k : switchKeys)
-        Skin::key(g, static_cast<float>(k.place.left), Layout::switchTop, static_cast<float>(k.place.width),
-                  switchLabel(k.place.id, values[k.place.id]).c_str(), false, appearance);
+    for (std::size_t i = 0; i < Layout::switchKeys.size(); ++i)
+        Skin::text(g, switchCaptions[i], static_cast<float>(Layout::switchKeys[i].left), switchCaptionTop,
+                   static_cast<float>(Layout::switchKeys[i].width), switchCaptionHeight, 9, palette.secondaryInk,
+                   boldWeight, centreAligned, arial);
+    for (const Layout::SwitchKey& key : Layout::switchKeys)
+        drawKeyBody(g, static_cast<float>(key.left), Layout::switchTop, static_cast<float>(key.width), appearance);
 }
 
 void creditStrip(Canvas& g, const Palette& palette)
@@ -183,24 +198,10 @@ void creditStrip(Canvas& g, const Palette& palette)
     draw(g, creditLine, palette);
 }
 
-} // namespace
-
-void Skin::paintMeter(Canvas& g, double meter)
-{
-    g.clip(Layout::meterArea(g.scale()));
-    drawControlMeter(g, meter);
-    g.unclip();
-}
-
-void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double meter, const PresetKeys& presetKeys)
+// Everything but the background that no value moves, back to front.
+void drawStaticParts(Canvas& g, int appearance)
 {
     const Palette& palette = paletteOf(appearance);
-
-    background(appearance);
-    if (bitmapDue || g.scale() != imageScale)
-        makeBackgroundImage(g);
-    if (backgroundBitmap)
-        g.drawImage(*backgroundBitmap, 0, 0);
 
     // Edges where the face meets the cheeks: lit on the left, shaded on the right.
     drawRule(g, {25, 5}, {25, 554}, 0x3CDEE1CA);
@@ -215,30 +216,105 @@ void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double me
     for (const Label& l : selectorHeadings)
         draw(g, l, palette);
     for (int i = 0; i < static_cast<int>(lookNames.size()); ++i)
-        key(g, static_cast<float>(Layout::selectorKeyLeft(i)), Layout::selectorTop, Layout::selectorKeyWidth,
-            lookNames[i], i == appearance, appearance);
+        Skin::key(g, static_cast<float>(Layout::selectorKeyLeft(i)), Layout::selectorTop, Layout::selectorKeyWidth,
+                  lookNames[i], i == appearance, appearance);
     draw(g, selectorFooter, palette);
 
     drawRule(g, {40, 112}, {859, 112}, 0x64000000);
     drawRule(g, {40, 113}, {859, 113}, 0x14FFFFFF);
 
     for (int j = 0; j < Layout::presetKeyCount; ++j)
-        key(g, static_cast<float>(Layout::presetKeyLeft(j)), Layout::presetTop, Layout::presetKeyWidth,
-            presetKeys.titles[j], j == presetKeys.lit, appearance);
-
+        drawKeyBody(g, static_cast<float>(Layout::presetKeyLeft(j)), Layout::presetTop, Layout::presetKeyWidth,
+                    appearance);
     for (int k = 0; k < Layout::columnCount; ++k)
-        column(g, k, appearance, values[k], palette);
-
-    switchRow(g, appearance, values, palette);
-    // Bypass off means the effect is processing: the rocker reads ON.
-    rocker(g, !Mini::isOn(values[Mini::Bypass]), appearance, palette.primaryInk);
-    drawControlMeter(g, meter);
+        columnBody(g, k, appearance, palette);
+    switchRowBody(g, appearance, palette);
+    drawRockerHousing(g, palette.primaryInk);
+    drawMeterFace(g);
 
     for (const Label& l : footerLines)
         draw(g, l, palette);
     creditStrip(g, palette);
     for (const PointF& s : cornerScrews)
         drawScrew(g, s.x, s.y, palette);
+}
+
+// What the moving parts draw from.
+struct Frame
+{
+    int appearance;
+    const Palette& palette;
+    const ParamValues& values;
+    double meter;
+    const PresetKeys& presetKeys;
+};
+
+void drawMovingPart(Canvas& g, const MovingPart& part, const Frame& f)
+{
+    const int i = part.index;
+    switch (part.kind)
+    {
+    case MovingPart::Kind::PresetKey:
+        drawKeyFace(g, static_cast<float>(Layout::presetKeyLeft(i)), Layout::presetTop, Layout::presetKeyWidth,
+                    f.presetKeys.titles[i], i == f.presetKeys.lit, f.appearance);
+        break;
+    case MovingPart::Kind::Control: columnControl(g, i, f.appearance, f.values[i], f.palette); break;
+    case MovingPart::Kind::Readout: columnReadout(g, i, f.values[i], f.palette); break;
+    case MovingPart::Kind::SwitchKey:
+    {
+        const Layout::SwitchKey& key = Layout::switchKeys[i];
+        drawKeyFace(g, static_cast<float>(key.left), Layout::switchTop, static_cast<float>(key.width),
+                    switchLabel(key.id, f.values[key.id]).c_str(), false, f.appearance);
+        break;
+    }
+    case MovingPart::Kind::Rocker:
+        // Bypass off means the effect is processing: the rocker reads ON.
+        drawRockerSwitch(g, !Mini::isOn(f.values[Mini::Bypass]), f.appearance, f.palette.primaryInk);
+        break;
+    case MovingPart::Kind::Needle: drawMeterNeedle(g, f.meter); break;
+    }
+}
+
+} // namespace
+
+RectF readoutBounds(int k)
+{
+    const RectF w = Layout::readoutWindow(k);
+    return {w.x, w.y, w.width, w.height + readoutEdgeWidth / 2};
+}
+
+void Skin::paintStatic(Canvas& g, int appearance)
+{
+    if (bitmapDue || g.scale() != imageScale)
+        makeBackgroundImage(g);
+    if (backgroundBitmap)
+        g.drawImage(*backgroundBitmap, 0, 0);
+    drawStaticParts(g, appearance);
+}
+
+void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double meter, const PresetKeys& presetKeys)
+{
+    paint(g, appearance, values, meter, presetKeys, {0, 0, g.scale().width(), g.scale().height()});
+}
+
+void Skin::paint(Canvas& g, int appearance, const ParamValues& values, double meter, const PresetKeys& presetKeys,
+                 const PixelRect& area)
+{
+    background(appearance);
+    const PixelRect panel{0, 0, g.scale().width(), g.scale().height()};
+    const bool partial = !contains(area, panel);
+    if (partial)
+        g.clip(area);
+    if (const Layer* held = staticLayer(g))
+        g.copyLayer(*held, area);
+    else
+        paintStatic(g, appearance);
+    const Frame frame{appearance, paletteOf(appearance), values, meter, presetKeys};
+    for (const MovingPart& part : movingParts)
+        if (!partial || meet(Hardware::area(part, appearance, g.scale()), area))
+            drawMovingPart(g, part, frame);
+    if (partial)
+        g.unclip();
 }
 
 } // namespace Hardware

@@ -7,6 +7,7 @@
 #include "skin/Skin.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,14 @@ public:
     // One frame, on a canvas opened for it and closed after it.
     void paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
                const Hardware::PresetKeys& presetKeys);
-    // Over a frame that differs only by its meter, as the editor repaints a moving meter.
-    void paintMeter(double meter);
+    // The frame inside `area` (device pixels) alone, as the editor repaints what changed.
+    void paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
+               const Hardware::PresetKeys& presetKeys, const Hardware::PixelRect& area);
+    // Any drawing, on a canvas opened for it and closed after it.
+    void draw(const std::function<void(Hardware::Canvas&)>& steps);
     // 0x00RRGGBB of a device pixel.
     std::uint32_t rgb(int x, int y) const;
+    const Hardware::DeviceScale& deviceScale() const { return scale; }
     int width() const { return scale.width(); }
     int height() const { return scale.height(); }
     // On Windows this needs GDI+ running, that is a Hardware::Skin alive.

@@ -24,21 +24,21 @@ PanelPicture::~PanelPicture() = default;
 void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
                          const Hardware::PresetKeys& presetKeys)
 {
-    cairo_t* cr = cairo_create(surface->image);
-    {
-        Hardware::CairoCanvas canvas(cr, scale);
-        skin.paint(canvas, appearance, values, meter, presetKeys);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface->image);
+    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys); });
 }
 
-void PanelPicture::paintMeter(double meter)
+void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
+                         const Hardware::PresetKeys& presetKeys, const Hardware::PixelRect& area)
+{
+    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys, area); });
+}
+
+void PanelPicture::draw(const std::function<void(Hardware::Canvas&)>& steps)
 {
     cairo_t* cr = cairo_create(surface->image);
     {
         Hardware::CairoCanvas canvas(cr, scale);
-        Hardware::Skin::paintMeter(canvas, meter);
+        steps(canvas);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface->image);

@@ -65,18 +65,20 @@ PanelPicture::~PanelPicture() = default;
 void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
                          const Hardware::PresetKeys& presetKeys)
 {
-    {
-        Hardware::GdiplusCanvas canvas(surface->dc, scale);
-        skin.paint(canvas, appearance, values, meter, presetKeys);
-    }
-    GdiFlush();
+    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys); });
 }
 
-void PanelPicture::paintMeter(double meter)
+void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
+                         const Hardware::PresetKeys& presetKeys, const Hardware::PixelRect& area)
+{
+    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys, area); });
+}
+
+void PanelPicture::draw(const std::function<void(Hardware::Canvas&)>& steps)
 {
     {
         Hardware::GdiplusCanvas canvas(surface->dc, scale);
-        Hardware::Skin::paintMeter(canvas, meter);
+        steps(canvas);
     }
     GdiFlush();
 }

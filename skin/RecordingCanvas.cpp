@@ -17,8 +17,8 @@ auto fields(const Brush& b) { return std::make_tuple(b.kind, b.color1, b.color2,
 auto fields(const Operation& o)
 {
     return std::make_tuple(o.kind, fields(o.box), fields(o.from), fields(o.to), o.startDegrees, o.sweepDegrees,
-                           fields(o.brush), fields(o.pen), o.image, o.text, fields(o.textBox), o.face, o.pixelHeight,
-                           o.bold, o.color, o.align);
+                           fields(o.brush), fields(o.pen), o.image, o.layer, o.text, fields(o.textBox), o.face,
+                           o.pixelHeight, o.bold, o.color, o.align);
 }
 
 Operation of(Operation::Kind kind)
@@ -26,6 +26,12 @@ Operation of(Operation::Kind kind)
     Operation op;
     op.kind = kind;
     return op;
+}
+
+RectF toRectF(const PixelRect& a)
+{
+    return {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.width),
+            static_cast<float>(a.height)};
 }
 
 Operation shape(Operation::Kind kind, const RectF& box)
@@ -63,6 +69,10 @@ std::string describe(const Operation& op)
         std::snprintf(line, sizeof line, "clip (%g, %g, %g, %g)", op.box.x, op.box.y, op.box.width, op.box.height);
         return line;
     case Operation::Kind::Unclip: return "unclip";
+    case Operation::Kind::CopyLayer:
+        std::snprintf(line, sizeof line, "copy layer (%g, %g, %g, %g)", op.box.x, op.box.y, op.box.width,
+                      op.box.height);
+        return line;
     case Operation::Kind::Text:
         std::snprintf(line, sizeof line, "text \"%s\" (%d, %d, %d, %d) %s %d%s %08X %s",
                       toUtf8(op.text.c_str()).c_str(), op.textBox.left, op.textBox.top, op.textBox.right,
@@ -132,6 +142,18 @@ void RecordingCanvas::drawImage(const Image& image, int x, int y)
     operations.push_back(op);
 }
 
+std::unique_ptr<Layer> RecordingCanvas::createLayer()
+{
+    return makesLayers ? std::make_unique<RecordedLayer>(scale()) : nullptr;
+}
+
+void RecordingCanvas::copyLayer(const Layer& layer, const PixelRect& deviceArea)
+{
+    Operation op = shape(Operation::Kind::CopyLayer, toRectF(deviceArea));
+    op.layer = &layer;
+    operations.push_back(op);
+}
+
 void RecordingCanvas::drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align)
 {
     Operation op = of(Operation::Kind::Text);
@@ -147,9 +169,7 @@ void RecordingCanvas::drawText(const wchar_t* text, const TextBox& box, const Fo
 
 void RecordingCanvas::clip(const PixelRect& deviceArea)
 {
-    const PixelRect& a = deviceArea;
-    operations.push_back(shape(Operation::Kind::Clip, {static_cast<float>(a.x), static_cast<float>(a.y),
-                                                       static_cast<float>(a.width), static_cast<float>(a.height)}));
+    operations.push_back(shape(Operation::Kind::Clip, toRectF(deviceArea)));
 }
 
 void RecordingCanvas::unclip() { operations.push_back(of(Operation::Kind::Unclip)); }

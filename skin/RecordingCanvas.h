@@ -21,15 +21,17 @@ struct Operation
         Image,
         Text,
         Clip,
-        Unclip
+        Unclip,
+        CopyLayer
     };
     Kind kind = Kind::FillRectangle;
-    RectF box{};         // rectangle, ellipse or arc box; image place and size; clip area
+    RectF box{};         // rectangle, ellipse or arc box; image place and size; clip or copied area
     PointF from{}, to{}; // line
     float startDegrees = 0, sweepDegrees = 0;
     Brush brush{}; // fills
     Pen pen{};     // outlines, lines and arcs
     const Image* image = nullptr;
+    const Layer* layer = nullptr;
     std::wstring text; // text, with its box, font, colour and alignment
     TextBox textBox{};
     std::wstring face;
@@ -56,13 +58,21 @@ public:
     const int width, height;
 };
 
+// What createLayer hands out: a recording canvas of its own, holding what was drawn into it.
+class RecordedLayer;
+
 class RecordingCanvas : public Canvas
 {
 public:
-    explicit RecordingCanvas(DeviceScale scale = DeviceScale{}) : Canvas(scale) {}
+    // Without `layers` it makes none, as a backend that cannot: the painter then draws every
+    // frame whole, in order.
+    explicit RecordingCanvas(DeviceScale scale = DeviceScale{}, bool layers = false)
+        : Canvas(scale), makesLayers(layers)
+    {}
 
     std::vector<Operation> operations;
     int imagesCreated = 0;
+    const bool makesLayers;
 
     void fillRectangle(const RectF& rect, const Brush& brush) override;
     void fillEllipse(const RectF& box, const Brush& brush) override;
@@ -71,9 +81,19 @@ public:
     void drawArc(const RectF& box, float startDegrees, float sweepDegrees, const Pen& pen) override;
     std::unique_ptr<Image> createImage(const std::uint32_t* pixels, int width, int height) override;
     void drawImage(const Image& image, int x, int y) override;
+    std::unique_ptr<Layer> createLayer() override;
+    void copyLayer(const Layer& layer, const PixelRect& deviceArea) override;
     void drawText(const wchar_t* text, const TextBox& box, const Font& font, Argb color, Align align) override;
     void clip(const PixelRect& deviceArea) override;
     void unclip() override;
+};
+
+class RecordedLayer final : public Layer
+{
+public:
+    explicit RecordedLayer(DeviceScale scale) : drawn(scale) {}
+    Canvas& canvas() override { return drawn; }
+    RecordingCanvas drawn;
 };
 
 } // namespace Hardware

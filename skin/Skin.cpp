@@ -10,6 +10,7 @@ Skin::Skin() : drawingLibraryToken(startDrawingLibrary()) {}
 
 Skin::~Skin()
 {
+    layer.reset();
     backgroundBitmap.reset();
     if (drawingLibraryToken != 0)
         stopDrawingLibrary(drawingLibraryToken);
@@ -20,8 +21,10 @@ void Skin::background(int appearance)
     if (appearance == cachedAppearance)
         return;
     backgroundBitmap.reset(); // it reads the pixels about to be rewritten
+    layer.reset();
     renderBackground(appearance);
     bitmapDue = true;
+    layerDue = true;
     cachedAppearance = appearance;
     ++renders;
 }
@@ -52,6 +55,26 @@ void Skin::makeBackgroundImage(Canvas& g)
         return;
     }
     backgroundBitmap = g.createImage(scaledPixels.data(), imageScale.width(), imageScale.height());
+}
+
+const Layer* Skin::staticLayer(Canvas& g)
+{
+    if (!layerDue && g.scale() == layerScale)
+        return layer.get();
+    layerDue = false;
+    layerScale = g.scale();
+    layer = g.createLayer();
+    if (layer)
+    {
+        paintStatic(layer->canvas(), cachedAppearance);
+        ++layersDrawn;
+        // The layer holds the background from here on: its image, up to 32 MB at scale 4, goes
+        // until it is wanted again.
+        backgroundBitmap.reset();
+        scaledPixels = {};
+        bitmapDue = true;
+    }
+    return layer.get();
 }
 
 } // namespace Hardware

@@ -1,56 +1,140 @@
 // When the panel repaints and how much, and when two presses make a double click.
 #include "editor/PanelFrame.h"
 #include "editor/DoubleClick.h"
-#include "skin/Layout.h"
+#include "skin/MovingParts.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+namespace Hardware {
+
+bool operator==(const PixelRect& a, const PixelRect& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::ostream& operator<<(std::ostream& os, const PixelRect& r)
+{
+    return os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+
+} // namespace Hardware
+
 namespace {
+
+using Hardware::MovingPart;
+using Kind = Hardware::MovingPart::Kind;
 
 PanelFrame defaults() { return {Mini::defaults(), 0.5, Mini::Original}; }
 
-TEST(FrameTracker, repaintsOnlyWhatTheNewFrameChanges)
+const Hardware::DeviceScale one, two(2);
+
+// The areas of these parts in this look and scale, in the tracker's order: dials, switch keys,
+// rocker, preset keys, needle.
+std::vector<Hardware::PixelRect> areasOf(const std::vector<MovingPart>& parts, int look,
+                                         const Hardware::DeviceScale& scale)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Hardware::PixelRect> areas;
+    for (const MovingPart& part : parts)
+        areas.push_back(Hardware::area(part, look, scale));
+    return areas;
+}
+
+std::vector<Hardware::PixelRect> whole(const Hardware::DeviceScale& scale)
+{
+    return {{0, 0, scale.width(), scale.height()}};
+}
+
+TEST(FrameTracker, repaintsThePartsWhoseInputsChanged)
+{
     struct Case
     {
         const char* what;
         void (*change)(PanelFrame&);
-        Repaint needed;
+        std::vector<MovingPart> parts; // empty with `everything` for the whole panel
+        bool everything;
     } cases[] = {
-        {"nothing", [](PanelFrame&) {}, Repaint::None},
-        {"the meter", [](PanelFrame& f) { f.meter = 0.51; }, Repaint::Meter},
-        {"the look", [](PanelFrame& f) { f.look = Mini::Silver; }, Repaint::Full},
-        {"a knob", [](PanelFrame& f) { f.values[Mini::Centre] = 0.5000001; }, Repaint::Full},
-        {"a switch", [](PanelFrame& f) { f.values[Mini::Range] = 1; }, Repaint::Full},
-        {"the meter and a knob",
+        {"nothing", [](PanelFrame&) {}, {}, false},
+        {"the meter", [](PanelFrame& f) { f.meter = 0.51; }, {{Kind::Needle}}, false},
+        {"a knob",
+         [](PanelFrame& f) { f.values[Mini::Resonance] = 0.3; },
+         {{Kind::Control, 4}, {Kind::Readout, 4}, {Kind::PresetKey, 0}},
+         false},
+        {"a knob and the meter",
          [](PanelFrame& f) {
              f.values[Mini::Rate] = 0;
              f.meter = 0;
          },
-         Repaint::Full},
+         {{Kind::Control, 0}, {Kind::Readout, 0}, {Kind::PresetKey, 0}, {Kind::Needle}},
+         false},
+        // Within the preset tolerance: the knob moves, the lit key stays.
+        {"a knob a little",
+         [](PanelFrame& f) { f.values[Mini::Centre] = 0.5000001; },
+         {{Kind::Control, 1}, {Kind::Readout, 1}},
+         false},
+        {"a switch to its next position",
+         [](PanelFrame& f) { f.values[Mini::Range] = 1; },
+         {{Kind::SwitchKey, 2}, {Kind::PresetKey, 0}},
+         false},
+        {"a switch within its position",
+         [](PanelFrame& f) { f.values[Mini::Waveform] = 0.2; },
+         {{Kind::PresetKey, 0}},
+         false},
+        {"bypass on", [](PanelFrame& f) { f.values[Mini::Bypass] = 1; }, {{Kind::Rocker}, {Kind::PresetKey, 0}}, false},
+        {"another preset",
+         [](PanelFrame& f) {
+             f.values[Mini::Blend] = 1;
+             f.values[Mini::Mode] = 0;
+         },
+         {{Kind::Control, 3}, {Kind::Readout, 3}, {Kind::SwitchKey, 0}, {Kind::PresetKey, 0}, {Kind::PresetKey, 1}},
+         false},
+        {"the look", [](PanelFrame& f) { f.look = Mini::Silver; }, {}, true},
+        // Outside the range a dial's parts hold, as the controller never has it.
+        {"a dial beyond its end", [](PanelFrame& f) { f.values[Mini::Depth] = 1.5; }, {}, true},
+        {"a dial not a number",
+         [](PanelFrame& f) { f.values[Mini::Depth] = std::numeric_limits<double>::quiet_NaN(); },
+         {},
+         true},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        FrameTracker tracker;
-        EXPECT_EQ(tracker.needed(defaults()), Repaint::Full) << "nothing painted yet";
-        tracker.painted(defaults());
-        PanelFrame next = defaults();
-        c.change(next);
-        EXPECT_EQ(tracker.needed(next), c.needed);
-        tracker.painted(next);
-        EXPECT_EQ(tracker.needed(next), Repaint::None) << "painted once, then idle";
-    }
-    // A value that is not a number, as a host may set one, equals itself: no repaint every tick.
+    for (const Hardware::DeviceScale& scale : {one, two})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << scale.factor());
+            FrameTracker tracker;
+            EXPECT_EQ(tracker.needed(defaults(), scale).areas, whole(scale)) << "nothing painted yet";
+            tracker.painted(defaults());
+            PanelFrame next = defaults();
+            c.change(next);
+            EXPECT_EQ(tracker.needed(next, scale).areas,
+                      c.everything ? whole(scale) : areasOf(c.parts, next.look, scale));
+            tracker.painted(next);
+            EXPECT_TRUE(tracker.needed(next, scale).none()) << "painted once, then idle";
+        }
+}
+
+TEST(FrameTracker, aValueNotANumberEqualsItself)
+{
+    // As a host may set one: no repaint every tick.
     FrameTracker tracker;
     PanelFrame odd = defaults();
-    odd.values[Mini::Blend] = nan;
-    odd.meter = nan;
+    odd.values[Mini::Blend] = std::numeric_limits<double>::quiet_NaN();
+    odd.meter = std::numeric_limits<double>::quiet_NaN();
     tracker.painted(odd);
-    EXPECT_EQ(tracker.needed(odd), Repaint::None);
+    EXPECT_TRUE(tracker.needed(odd, one).none());
+}
+
+// A fader's handle travels further than a knob's pointer turns: its part follows the look.
+TEST(FrameTracker, aDialsPartsAreThoseOfTheLook)
+{
+    FrameTracker tracker;
+    PanelFrame silver = defaults();
+    silver.look = Mini::Silver;
+    tracker.painted(silver);
+    silver.values[Mini::Output] = 0.1;
+    const std::vector<MovingPart> parts{{Kind::Control, 6}, {Kind::Readout, 6}, {Kind::PresetKey, 0}};
+    EXPECT_EQ(tracker.needed(silver, one).areas, areasOf(parts, Mini::Silver, one));
+    EXPECT_GT(Hardware::area(parts[0], Mini::Silver, one).height, Hardware::area(parts[0], Mini::Original, one).height);
 }
 
 TEST(FrameTracker, timerWaitsDuringADragAndAfterAForget)
@@ -59,32 +143,10 @@ TEST(FrameTracker, timerWaitsDuringADragAndAfterAForget)
     tracker.painted(defaults());
     PanelFrame moved = defaults();
     moved.values[Mini::Depth] = 0.7;
-    EXPECT_EQ(tracker.onTimer(moved, true), Repaint::None) << "each drag step repaints by itself";
-    EXPECT_EQ(tracker.onTimer(moved, false), Repaint::Full);
+    EXPECT_TRUE(tracker.onTimer(moved, true, one).none()) << "each drag step repaints by itself";
+    EXPECT_FALSE(tracker.onTimer(moved, false, one).none());
     tracker.forget();
-    EXPECT_EQ(tracker.onTimer(defaults(), false), Repaint::Full) << "a new window starts blank";
-}
-
-TEST(FrameTracker, changedAreasCoverWhatWasDrawn)
-{
-    const Hardware::DeviceScale one;
-    const Hardware::PixelRect none = changedArea(Repaint::None, one), meter = changedArea(Repaint::Meter, one),
-                              full = changedArea(Repaint::Full, one);
-    EXPECT_LE(none.width * none.height, 0);
-    EXPECT_EQ(full.width, Hardware::Layout::panelWidth);
-    EXPECT_EQ(full.height, Hardware::Layout::panelHeight);
-    // The pixels the meter's opaque bezel (562, 387, 125 x 105) covers whole.
-    EXPECT_EQ(meter.x, 563);
-    EXPECT_EQ(meter.y, 388);
-    EXPECT_EQ(meter.width, 124);
-    EXPECT_EQ(meter.height, 104);
-    const Hardware::PixelRect both = Hardware::unite({10, 20, 5, 5}, meter);
-    EXPECT_EQ(both.x, 10);
-    EXPECT_EQ(both.y, 20);
-    EXPECT_EQ(both.x + both.width, meter.x + meter.width);
-    EXPECT_EQ(both.y + both.height, meter.y + meter.height);
-    const Hardware::PixelRect alone = Hardware::unite(none, meter);
-    EXPECT_EQ(alone.width, meter.width);
+    EXPECT_EQ(tracker.onTimer(defaults(), false, one).areas, whole(one)) << "a new window starts blank";
 }
 
 TEST(DoubleClick, aSecondPressSoonAndNearby)

@@ -283,6 +283,8 @@ TEST_F(PanelInputTest, eachRegionActsUpToItsEdges)
         {750, 410, bracket(Mini::Bypass, 1)},
         {706, 396, bracket(Mini::Bypass, 1)},
         {851, 433, bracket(Mini::Bypass, 1)},
+        {750, 395, {}},
+        {750, 434, {}},
         {852, 420, {}},
         {705, 420, {}},
         {750, 300, emptyDrag6},

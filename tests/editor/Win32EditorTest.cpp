@@ -118,6 +118,27 @@ TEST_F(EditorTest, timerMakesThePanelFollowTheHost)
     EXPECT_TRUE(take().empty()) << "repaints send nothing to the host";
 }
 
+// A host change, then a partial expose before the next tick (a tooltip or a menu going away),
+// then ticks: the window shows what a whole repaint shows, nothing of the older frame.
+TEST_F(EditorTest, anExposeBeforeATickLeavesNothingStale)
+{
+    probe::runTimers();
+    set(Mini::Centre, 1.0);
+    const RECT corner{0, 0, 24, 24};
+    InvalidateRect(window, &corner, FALSE);
+    UpdateWindow(window);
+    for (int tick = 0; tick < 4; ++tick)
+        probe::runTimers();
+    const probe::Pixels shown = probe::windowPixels(window);
+
+    // A whole repaint: another look and back.
+    controller->appearance = Mini::Vintage;
+    probe::runTimers();
+    controller->appearance = Mini::Original;
+    probe::runTimers();
+    EXPECT_EQ(changedPixels(shown, probe::windowPixels(window), 0, 0, 900, 560), 0);
+}
+
 TEST_F(EditorTest, timerStandsStillDuringADrag)
 {
     press(window, 300, 250);

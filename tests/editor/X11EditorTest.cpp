@@ -321,7 +321,8 @@ TEST_F(X11Editor, contentScaleBeforeAttachingSetsTheSize)
 }
 
 // At 2 the attached window doubles at once, the host is asked to follow, the panel is drawn at
-// device resolution, and the mouse rules hold in panel pixels.
+// device resolution, and the mouse rules hold in panel pixels: drag distances and the distance
+// between the presses of a double click.
 TEST_F(X11Editor, contentScaleWhileAttached)
 {
     const xcb_window_t large = host.openWindow(hostLeft, hostTop, 1800, 1120);
@@ -342,19 +343,48 @@ TEST_F(X11Editor, contentScaleWhileAttached)
         for (int x : {640, 641})
             EXPECT_EQ(pixels.at(x, y), backgroundAt320x5[Mini::Original]) << "device " << x << ", " << y;
 
-    // A drag 20 device pixels up on Depth moves it as 10 panel pixels would.
-    controller->setParamNormalized(Mini::Depth, 0.4);
-    pressAt(600, 500);
-    settle();
-    moveTo(600, 480);
-    settle();
-    releaseButton();
-    settle();
-    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
-    pressAt(1500, 820); // the rocker at panel (750, 410)
-    releaseButton();
-    settle();
-    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> gesture;
+        std::vector<Event> edits;
+    } cases[] = {
+        {"drag up 20 device pixels, as 10 panel pixels would",
+         [&] {
+             controller->setParamNormalized(Mini::Depth, 0.4);
+             pressAt(600, 500);
+             settle();
+             moveTo(600, 480);
+             settle();
+             releaseButton();
+         },
+         {begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}},
+        {"double click, the second press 4 and 3 device pixels away: 2 panel pixels",
+         [&] {
+             controller->setParamNormalized(Mini::Resonance, 0.8);
+             pressAt(1112, 560);
+             releaseButton();
+             pressAt(1116, 563);
+             releaseButton();
+         },
+         {begin(Mini::Resonance), end(Mini::Resonance), begin(Mini::Resonance), perform(Mini::Resonance, 0.27),
+          end(Mini::Resonance)}},
+        {"the rocker at panel (750, 410)",
+         [&] {
+             pressAt(1500, 820);
+             releaseButton();
+         },
+         bracket(Mini::Bypass, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host.run(600); // no double click with the case before
+        take();
+        c.gesture();
+        settle();
+        EXPECT_EQ(take(), c.edits);
+    }
 
     EXPECT_EQ(setContentScale(*editor, 2), kResultTrue);
     EXPECT_EQ(host.resizeRequests.size(), 1u) << "the same factor again changes nothing";
@@ -410,6 +440,32 @@ TEST_F(X11Editor, repaintsNothingWhileIdleAndOnlyTheMeterWhenOnlyItMoves)
             if (!(x >= elsewhere.x && x < elsewhere.x + elsewhere.width && y >= elsewhere.y &&
                   y < elsewhere.y + elsewhere.height))
                 differing += meterOnly.at(x, y) != whole.at(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    close(editor);
+}
+
+// A host change, then a partial expose before the next tick (a tooltip or a menu going away),
+// then ticks: the window shows what a whole repaint shows, nothing of the older frame.
+TEST_F(X11Editor, anExposeBeforeATickLeavesNothingStale)
+{
+    MiniEditor* editor = openEditor(parent);
+    const auto window = static_cast<xcb_window_t>(editor->platformWindow());
+    controller->setParamNormalized(Mini::Centre, 1.0);
+    xcb_clear_area(host.connection(), 1, window, 0, 0, 24, 24); // no background: only the expose
+    host.capture(window);                                       // a round trip: sent
+    host.run(4 * tick);
+    const x11host::Pixels shownAfter = shown(editor);
+
+    // A whole repaint: another look and back.
+    controller->appearance = Mini::Vintage;
+    host.run(2 * tick);
+    controller->appearance = Mini::Original;
+    host.run(2 * tick);
+    const x11host::Pixels whole = shown(editor);
+    int differing = 0;
+    for (int y = 0; y < 560; ++y)
+        for (int x = 0; x < 900; ++x)
+            differing += shownAfter.at(x, y) != whole.at(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
     close(editor);
 }

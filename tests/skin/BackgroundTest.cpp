@@ -20,10 +20,31 @@ TEST(Background, matchesTheReferencePixelsOfEveryLook)
     {
         int look, x, y, red, green, blue;
     } references[] = {
-        {0, 0, 0, 10, 11, 12},      {0, 100, 0, 18, 25, 28},    {0, 0, 5, 21, 24, 26},      {0, 320, 5, 39, 53, 59},
-        {0, 874, 5, 29, 43, 49},    {0, 887, 5, 33, 36, 38},    {1, 0, 0, 0, 0, 0},         {1, 12, 0, 47, 25, 11},
-        {1, 12, 5, 103, 54, 26},    {1, 320, 5, 63, 69, 54},    {2, 100, 0, 105, 109, 112}, {2, 500, 4, 188, 196, 200},
-        {2, 320, 5, 212, 221, 226}, {2, 874, 5, 199, 208, 213},
+        {0, 0, 0, 10, 11, 12},
+        {0, 100, 0, 18, 25, 28},
+        {0, 0, 5, 21, 24, 26},
+        {0, 320, 5, 39, 53, 59},
+        {0, 874, 5, 29, 43, 49},
+        {0, 887, 5, 33, 36, 38},
+        {1, 0, 0, 0, 0, 0},
+        {1, 12, 0, 47, 25, 11},
+        {1, 12, 5, 103, 54, 26},
+        {1, 320, 5, 63, 69, 54},
+        {2, 100, 0, 105, 109, 112},
+        {2, 500, 4, 188, 196, 200},
+        {2, 320, 5, 212, 221, 226},
+        {2, 874, 5, 199, 208, 213},
+        // The wood grain down both cheeks, where each of its terms moves the colour; worked out
+        // from the formulas apart from this code (a Python transcription, double precision).
+        {1, 3, 100, 87, 47, 23},
+        {1, 5, 300, 115, 62, 30},
+        {1, 12, 200, 105, 56, 27},
+        {1, 20, 450, 122, 66, 32},
+        {1, 12, 557, 56, 29, 13},
+        {1, 880, 100, 114, 61, 30},
+        {1, 887, 2, 70, 37, 18},
+        {1, 892, 333, 120, 65, 31},
+        {1, 897, 520, 58, 31, 15},
     };
     for (int look = 0; look < 3; ++look)
     {
@@ -134,16 +155,22 @@ TEST(Background, eachScaleGetsItsOwnImage)
     EXPECT_EQ(skin.backgroundRenders(), 1);
 }
 
-// A canvas that cannot make the image leaves the frame without a background, and the painter
-// does not try again until the look changes.
-TEST(Background, aFailedImageIsNotRetriedUntilTheLookChanges)
+// A canvas that can make neither the image nor a layer leaves the frame without a background, and
+// the painter tries neither again until the look changes.
+TEST(Background, aFailedImageOrLayerIsNotRetriedUntilTheLookChanges)
 {
     struct NoImages : Hardware::RecordingCanvas
     {
-        int attempts = 0;
+        NoImages() : RecordingCanvas(Hardware::DeviceScale{}, true) {}
+        int attempts = 0, layerAttempts = 0;
         std::unique_ptr<Hardware::Image> createImage(const std::uint32_t*, int, int) override
         {
             ++attempts;
+            return nullptr;
+        }
+        std::unique_ptr<Hardware::Layer> createLayer() override
+        {
+            ++layerAttempts;
             return nullptr;
         }
     };
@@ -152,11 +179,13 @@ TEST(Background, aFailedImageIsNotRetriedUntilTheLookChanges)
     skin.paint(canvas, 0, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
     skin.paint(canvas, 0, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
     EXPECT_EQ(canvas.attempts, 1);
+    EXPECT_EQ(canvas.layerAttempts, 1);
     for (const Hardware::Operation& op : canvas.operations)
         ASSERT_NE(op.kind, Hardware::Operation::Kind::Image);
     EXPECT_EQ(skin.backgroundAppearance(), 0);
     skin.paint(canvas, 1, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
     EXPECT_EQ(canvas.attempts, 2);
+    EXPECT_EQ(canvas.layerAttempts, 2);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The panel on device pixels at a host's content scale: the sizes, which factors are taken, the
-// panel pixel under a device pixel, the meter's repaint rectangle and the scaled background.
-#include "skin/Layout.h"
+// panel pixel under a device pixel, the device pixels a repaint covers and the scaled background.
+#include "skin/DeviceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -49,23 +49,27 @@ TEST(DeviceScale, aDevicePixelBelongsToThePanelPixelItsCentreLiesIn)
         EXPECT_EQ(DeviceScale(c.factor).toPanel(c.device), c.panel) << "device " << c.device << " at " << c.factor;
 }
 
-// The meter repaints the device pixels its opaque bezel covers whole: never a pixel the bezel
-// only partly covers, which a repaint would blend twice.
-TEST(DeviceScale, meterAreaIsWhatTheBezelCoversWhole)
+// A moving part's repaint covers every device pixel it may touch: a text box from x s, a shape
+// edge at (x + 0.5) s, anti-aliasing one device pixel further; never past the panel.
+TEST(DeviceScale, coveringHoldsTextBoxesShapesAndTheirAntiAliasing)
 {
     struct Case
     {
         double factor;
+        Hardware::RectF bounds;
         PixelRect area;
     } cases[] = {
-        {1, {563, 388, 124, 104}},
-        {1.5, {844, 582, 187, 156}},
-        {2, {1125, 775, 250, 210}},
-        {1.25, {704, 485, 155, 130}},
+        {1, {562, 387, 125, 105}, {561, 386, 128, 108}},
+        {2, {562, 387, 125, 105}, {1123, 773, 253, 213}},
+        {1.5, {562, 387, 125, 105}, {842, 579, 191, 161}},
+        {4, {10, 20, 1, 1}, {39, 79, 8, 8}},                 // text box from 40, shape edges at 42 and 46
+        {1.25, {100.5f, 7.25f, 0.5f, 0.5f}, {124, 8, 4, 4}}, // fractional edges
+        {1, {-3, -3, 10, 10}, {0, 0, 9, 9}},
+        {2, {895, 555, 10, 10}, {1789, 1109, 11, 11}},
     };
     for (const Case& c : cases)
     {
-        const PixelRect a = Hardware::Layout::meterArea(DeviceScale(c.factor));
+        const PixelRect a = DeviceScale(c.factor).covering(c.bounds);
         EXPECT_EQ(a.x, c.area.x) << c.factor;
         EXPECT_EQ(a.y, c.area.y) << c.factor;
         EXPECT_EQ(a.width, c.area.width) << c.factor;

@@ -1,11 +1,14 @@
 // A frame drawn for real through the platform's canvas (cairo natively, GDI+ into a DIB section
-// under wine) and read back: the background shows where nothing covers it, and shapes and text
-// land where the panel puts them.
+// under wine) and read back: the background shows where nothing covers it, shapes and text land
+// where the panel puts them, and a repaint of what changed gives the pixels of a whole frame.
+#include "editor/PanelFrame.h"
 #include "editor/Presets.h"
 #include "skin/PanelPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,26 +80,40 @@ TEST_F(Frame, textIsDrawnInsideItsBox)
         EXPECT_LT((picture.rgb(x, 368) >> 8) & 0xFF, 0x80) << "below the readout at x " << x;
 }
 
-// A moving meter repaints only its area; the picture must be the one a whole frame gives.
-TEST_F(Frame, meterRepaintGivesTheWholeFramesPixels)
+// Reference pixels of the title in each look: somewhere in the name's box its ink shows pure, and
+// so does its shadow, one row lower, under the ends of the strokes.
+TEST(Title, showsTheInkAndShadowOfEachLook)
 {
-    for (double meter : {0.0, 1.0, 0.37, -1.0, 0.5})
+    struct Reference
     {
-        picture.paintMeter(meter);
-        PanelPicture whole;
-        whole.paint(skin, Mini::Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
-        int differing = 0;
-        for (int y = 0; y < 560; ++y)
-            for (int x = 0; x < 900; ++x)
-                differing += picture.rgb(x, y) != whole.rgb(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0) << "meter " << meter;
-        if (differing != 0)
-            whole.savePng(evidence("meter-whole-frame.png"));
+        int look;
+        std::uint32_t ink, shadow;
+    } references[] = {
+        {Mini::Original, 0xE1E8D5, 0x090D0D},
+        {Mini::Vintage, 0x2A3525, 0xFFFFFF},
+        {Mini::Silver, 0x1D3441, 0xFFFFFF},
+    };
+    for (const Reference& r : references)
+    {
+        Hardware::Skin skin;
+        PanelPicture picture;
+        picture.paint(skin, r.look, Mini::defaults(), 0.5, Mini::presetKeys(Mini::defaults()));
+        int ink = 0, shadow = 0;
+        for (int y = 25; y < 69; ++y)
+            for (int x = 58; x < 378; ++x)
+            {
+                ink += picture.rgb(x, y) == r.ink ? 1 : 0;
+                shadow += picture.rgb(x, y) == r.shadow ? 1 : 0;
+            }
+        EXPECT_GT(ink, 100) << "look " << r.look;
+        EXPECT_GT(shadow, 20) << "look " << r.look;
+        if (ink <= 100 || shadow <= 20)
+            picture.savePng(evidence("title-" + std::to_string(r.look) + ".png"));
     }
 }
 
 // The same frame on a HiDPI screen: the background nearest neighbour, the vector parts drawn at
-// device resolution, crisp, and the meter-only repaint still exact.
+// device resolution, crisp.
 class ScaledFrame : public ::testing::TestWithParam<double>
 {
 protected:
@@ -162,22 +179,90 @@ TEST_P(ScaledFrame, vectorPartsAreDrawnAtDeviceResolution)
     EXPECT_GT(lit, 40 * scale.factor() * scale.factor());
 }
 
-TEST_P(ScaledFrame, meterRepaintGivesTheWholeFramesPixels)
+INSTANTIATE_TEST_SUITE_P(HiDpi, ScaledFrame, ::testing::Values(1.5, 2.0));
+
+// The editor repaints only the areas of the parts whose values moved (PanelFrame): step by step
+// through changes that move every part, to the ends of their travel, each picture painted so must
+// be the one a whole frame gives.
+class PartialRepaint : public ::testing::TestWithParam<double>
 {
-    for (double meter : {0.0, 1.0, 0.37})
+protected:
+    struct Step
     {
-        picture.paintMeter(meter);
-        PanelPicture whole(scale);
-        whole.paint(skin, Mini::Original, Mini::defaults(), meter, Mini::presetKeys(Mini::defaults()));
-        int differing = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-                differing += picture.rgb(x, y) != whole.rgb(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0) << "meter " << meter;
+        const char* what;
+        void (*change)(PanelFrame&);
+    };
+    static void dials(PanelFrame& f, std::array<double, Hardware::Layout::columnCount> to)
+    {
+        std::copy(to.begin(), to.end(), f.values.begin());
+    }
+    static constexpr Step steps[] = {
+        {"dials to their ends and between",
+         [](PanelFrame& f) {
+             dials(f, {0, 1, 0.13, 0.5, 0.87, 0.02, 0.99});
+         }},
+        {"dials the other way",
+         [](PanelFrame& f) {
+             dials(f, {1, 0, 0.87, 0.25, 0.13, 0.98, 0.01});
+         }},
+        {"switches to their next positions",
+         [](PanelFrame& f) {
+             f.values[Mini::Waveform] = 0.5;
+             f.values[Mini::Mode] = 0;
+             f.values[Mini::Range] = 1;
+         }},
+        {"bypass on", [](PanelFrame& f) { f.values[Mini::Bypass] = 1; }},
+        {"bypass off", [](PanelFrame& f) { f.values[Mini::Bypass] = 0; }},
+        {"meter at 0", [](PanelFrame& f) { f.meter = 0; }},
+        {"meter at 1", [](PanelFrame& f) { f.meter = 1; }},
+        {"a preset lights its key", [](PanelFrame& f) { f.values = Mini::presets[3].values; }},
+        {"another preset", [](PanelFrame& f) { f.values = Mini::presets[1].values; }},
+        {"no preset", [](PanelFrame& f) { f.values[Mini::Rate] = 0.3; }},
+    };
+
+    Hardware::DeviceScale scale{GetParam()};
+};
+
+TEST_P(PartialRepaint, givesTheWholeFramesPixelsForEveryMovingPart)
+{
+    for (int look : {Mini::Original, Mini::Vintage, Mini::Silver})
+    {
+        Hardware::Skin skin;
+        PanelPicture partial(scale), whole(scale);
+        PanelFrame shown{Mini::defaults(), 0.5, look};
+        partial.paint(skin, look, shown.values, shown.meter, Mini::presetKeys(shown.values));
+        FrameTracker tracker;
+        tracker.painted(shown);
+        for (const Step& step : steps)
+        {
+            PanelFrame next = shown;
+            step.change(next);
+            const Hardware::PresetKeys keys = Mini::presetKeys(next.values);
+            const Repaint repaint = tracker.needed(next, scale);
+            const bool everything = repaint.areas.size() == 1 && repaint.areas[0].width == scale.width();
+            ASSERT_FALSE(everything) << step.what << ": not a partial repaint";
+            for (const Hardware::PixelRect& area : repaint.areas)
+                partial.paint(skin, look, next.values, next.meter, keys, area);
+            tracker.painted(next);
+            whole.paint(skin, look, next.values, next.meter, keys);
+            int differing = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    differing += partial.rgb(x, y) != whole.rgb(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "look " << look << ", " << step.what;
+            if (differing != 0)
+            {
+                const std::string name = "partial-" + std::to_string(look) + "-" + std::to_string(GetParam());
+                partial.savePng(evidence(name + ".png"));
+                whole.savePng(evidence(name + "-whole.png"));
+                return;
+            }
+            shown = next;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HiDpi, ScaledFrame, ::testing::Values(1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Scales, PartialRepaint, ::testing::Values(1.0, 1.5, 2.0));
 
 // Fonts stay cached by the drawing library until it is told to let them go.
 class ReleaseLibraryCaches : public ::testing::Environment

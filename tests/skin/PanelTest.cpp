@@ -1,11 +1,13 @@
 // One frame of the panel, read back from the recording canvas: which keys are lit, what the
 // readouts and switch keys say, the rocker, the meter needle, and the SILVER faders.
 #include "editor/Presets.h"
+#include "skin/MovingParts.h"
 #include "skin/RecordingCanvas.h"
 #include "skin/Skin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -260,6 +262,59 @@ TEST(Panel, sameArgumentsDrawTheSameFrame)
                 << "look " << look << " step " << i << ": " << describe(first.operations[i]) << " vs "
                 << describe(second.operations[i]);
     }
+}
+
+// Where the canvas holds layers, the look's static parts go into one once per look and scale;
+// a frame copies it and draws only the moving parts over it, and a repaint of an area draws only
+// the moving parts that meet the area.
+TEST(Panel, staticPartsAreDrawnOncePerLookAndScale)
+{
+    Hardware::Skin skin;
+    const ParamValues values = Mini::defaults();
+    const auto frame = [&](int look, double scale) {
+        Hardware::RecordingCanvas canvas(Hardware::DeviceScale(scale), true);
+        skin.paint(canvas, look, values, 0.5, Mini::presetKeys(values));
+        return canvas.operations;
+    };
+    const std::vector<Operation> first = frame(Mini::Original, 1);
+    ASSERT_EQ(first.front().kind, Kind::CopyLayer);
+    EXPECT_EQ(first.front().box.width, 900);
+    EXPECT_EQ(first.front().box.height, 560);
+    const auto* layer = dynamic_cast<const Hardware::RecordedLayer*>(first.front().layer);
+    ASSERT_NE(layer, nullptr);
+    const auto has = [](const std::vector<Operation>& ops, const wchar_t* text) {
+        return std::any_of(ops.begin(), ops.end(), [&](const Operation& op) { return op.text == text; });
+    };
+    EXPECT_EQ(layer->drawn.operations.front().kind, Kind::Image) << "the background first";
+    EXPECT_TRUE(has(layer->drawn.operations, L"KALMORO"));
+    EXPECT_FALSE(has(first, L"KALMORO")) << "static parts are not drawn again";
+    EXPECT_FALSE(has(layer->drawn.operations, L"800.00 Hz"));
+    EXPECT_TRUE(has(first, L"800.00 Hz"));
+
+    struct Case
+    {
+        int look;
+        double scale;
+        int layers;
+    } cases[] = {{Mini::Original, 1, 1}, {Mini::Vintage, 1, 2}, {Mini::Vintage, 1, 2},
+                 {Mini::Vintage, 2, 3},  {Mini::Vintage, 2, 3}, {Mini::Original, 2, 4}};
+    for (const Case& c : cases)
+    {
+        frame(c.look, c.scale);
+        EXPECT_EQ(skin.layerRenders(), c.layers) << "look " << c.look << " at " << c.scale;
+    }
+
+    // The needle's area alone: the layer there, then the needle and its cap.
+    Hardware::RecordingCanvas canvas(Hardware::DeviceScale(2), true);
+    const Hardware::PixelRect needle =
+        Hardware::area({Hardware::MovingPart::Kind::Needle}, Mini::Original, canvas.scale());
+    skin.paint(canvas, Mini::Original, values, 0.5, Mini::presetKeys(values), needle);
+    std::vector<Kind> kinds;
+    for (const Operation& op : canvas.operations)
+        kinds.push_back(op.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Clip, Kind::CopyLayer, Kind::Line, Kind::FillEllipse, Kind::Unclip}));
+    EXPECT_EQ(canvas.operations[1].box.x, needle.x);
+    EXPECT_EQ(canvas.operations[1].box.width, needle.width);
 }
 
 TEST(Panel, creditLineCarriesNonAsciiText)

@@ -1,5 +1,6 @@
-// One editor open in a window of the host's own, with the host's loop around it: the Win32
-// message pump on Windows, an X11 run loop on Linux. Counts the paints that reach the window.
+// One editor open in a window of the host's own, of the size the view asks for, with the host's
+// loop around it: the Win32 message pump on Windows, an X11 run loop on Linux. Counts the paints
+// that reach the window.
 #pragma once
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -10,7 +11,7 @@
 class EditorSession
 {
 public:
-    // Null when the view cannot be attached.
+    // Null when the view cannot be attached. A content scale is given before.
     static std::unique_ptr<EditorSession> open(Steinberg::IPlugView& view);
     virtual ~EditorSession() = default;
 

@@ -68,8 +68,10 @@ std::unique_ptr<EditorSession> EditorSession::open(Steinberg::IPlugView& view)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = hostClass;
     RegisterClassW(&wc);
-    HWND host = CreateWindowExW(0, hostClass, L"kalmoro-editor-idle", WS_POPUP | WS_VISIBLE, 40, 40, 900, 560, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+    Steinberg::ViewRect size;
+    view.getSize(&size); // at the content scale already given
+    HWND host = CreateWindowExW(0, hostClass, L"kalmoro-editor-idle", WS_POPUP | WS_VISIBLE, 40, 40, size.getWidth(),
+                                size.getHeight(), nullptr, nullptr, wc.hInstance, nullptr);
     if (!host || view.attached(host, Steinberg::kPlatformTypeHWND) != Steinberg::kResultTrue)
     {
         if (host)

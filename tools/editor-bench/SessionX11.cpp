@@ -37,7 +37,9 @@ public:
             if ((e.response_type & 0x7F) == damageNotify)
                 ++paintCount;
         };
-        parent = host.openWindow(40, 40, 900, 560);
+        Steinberg::ViewRect size;
+        view.getSize(&size); // at the content scale already given
+        parent = host.openWindow(40, 40, size.getWidth(), size.getHeight());
         view.setFrame(&host);
         attached = view.attached(reinterpret_cast<void*>(std::uintptr_t{parent}),
                                  Steinberg::kPlatformTypeX11EmbedWindowID) == Steinberg::kResultTrue;
