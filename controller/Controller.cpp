@@ -5,6 +5,7 @@
 #include "params/ValueText.h"
 #include "vst3/Boundary.h"
 #include "vst3/ControllerState.h"
+#include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -60,6 +61,7 @@ tresult PLUGIN_API Controller::setComponentState(IBStream* state)
     ParamValues values{};
     if (!readState(state, values))
         return kResultFalse;
+    // The processor's own values: set on the base, so they are not sent back to it.
     for (ParamID id = 0; id < paramCount; ++id)
         EditController::setParamNormalized(id, values[id]);
     return kResultOk;
@@ -155,7 +157,26 @@ tresult PLUGIN_API Controller::getParameterInfo(int32 paramIndex, ParameterInfo&
 tresult PLUGIN_API Controller::setParamNormalized(ParamID id, ParamValue value)
 {
     // The base keeps a NaN as it comes.
-    return EditController::setParamNormalized(id, Mini::clamp01(value));
+    const tresult result = EditController::setParamNormalized(id, Mini::clamp01(value));
+    if (result == kResultTrue)
+        tellProcessor(id, getParamNormalized(id));
+    return result;
+}
+
+tresult Controller::performEdit(ParamID id, ParamValue value)
+{
+    tellProcessor(id, Mini::clamp01(value));
+    return EditController::performEdit(id, value);
+}
+
+void Controller::tellProcessor(ParamID id, ParamValue value)
+{
+    if (!Mini::isParam(id) || !getPeer())
+        return;
+    // A host's message, made through its IHostApplication; without one there is no message.
+    IPtr<IMessage> message = owned(allocateMessage());
+    if (message && writeEditMessage(*message, {id, value}))
+        sendMessage(message);
 }
 
 tresult PLUGIN_API Controller::notify(IMessage* message) { return answerMessage(message); }

@@ -1,5 +1,7 @@
 // The edit controller: lists the parameters to the host, shows and parses their values as
-// text, follows the processor's saved state and keeps the editor's look in the project.
+// text, follows the processor's saved state and keeps the editor's look in the project. Every
+// value it learns from the editor or the host it also tells the processor, through the
+// connection point the host wires between them (see vst3/EditMessage.h).
 #pragma once
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -31,9 +33,13 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
                                                    Steinberg::Vst::ParameterInfo& info) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+
+    // A value from the host or the editor: kept, cleaned, and told to the processor.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                      Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
-    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+    // An edit of the editor: announced to the host, and told to the processor.
+    Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
 
     OBJ_METHODS(Controller, EditController)
 
@@ -41,4 +47,7 @@ private:
     // The IDs whose texts this class writes and reads itself: the eleven, and the meter once
     // registered. Any other ID goes to the base, which refuses it.
     bool hasText(Steinberg::Vst::ParamID id);
+    // Sends one of the eleven values to the connected processor; nothing for other IDs, and
+    // nothing when the host offers no messages or nothing is connected.
+    void tellProcessor(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 };

@@ -33,6 +33,7 @@ void SweepFilter::reset(const ParamValues& targets)
     sweep.snap(0.0);
     bandPass.reset();
     meterValue = targets[Mini::Centre];
+    meterDue = false;
 }
 
 double SweepFilter::process(double m, const ParamValues& targets)
@@ -66,22 +67,6 @@ inline SweepFilter::Controls SweepFilter::controls(bool rangeOn)
     return c;
 }
 
-inline double SweepFilter::voice(double m, const BandPass::Coefficients& a, const Gains& g, BandPass& filter)
-{
-    if (!std::isfinite(m))
-        m = 0.0;
-    const double x = m < -inputLimit ? -inputLimit : (m > inputLimit ? inputLimit : m);
-    const double xg = x * g.input;
-    const double bp = filter.process(xg, a);
-    double y = (g.dry * xg + g.wet * bp) * g.output;
-    if (!std::isfinite(y)) // the filter starts again from silence
-    {
-        y = 0.0;
-        filter.reset();
-    }
-    return y;
-}
-
 template <bool Gliding> void SweepFilter::run(const double* in, double* out, int frames, const ParamValues& targets)
 {
     const ParamValues goals = targets; // a copy, which the smoothing's stores cannot touch
@@ -91,7 +76,7 @@ template <bool Gliding> void SweepFilter::run(const double* in, double* out, int
 
     constexpr int stretchFrames = 64;
     BandPass::Coefficients ahead[stretchFrames];
-    Gains aheadGains[Gliding ? stretchFrames : 1];
+    VoiceGains aheadGains[Gliding ? stretchFrames : 1];
     BandPass filter = bandPass; // a copy, which no store to `out` can reach: it stays in registers
 
     Controls c = controls(rangeOn);
@@ -131,8 +116,16 @@ template <bool Gliding> void SweepFilter::run(const double* in, double* out, int
             out[start + n] = voice(in[start + n], ahead[n], Gliding ? aheadGains[n] : c.gains, filter);
     }
     bandPass = filter;
+    if (frames > 0)
+        meterDue = true;
 }
 
-void SweepFilter::updateMeter() { meterValue = Mini::toNormalized(Mini::Centre, cutoffHz); }
+double SweepFilter::meter()
+{
+    if (meterDue)
+        meterValue = Mini::toNormalized(Mini::Centre, cutoffHz);
+    meterDue = false;
+    return meterValue;
+}
 
 } // namespace dsp

@@ -20,39 +20,38 @@
 #include "dsp/Lfo.h"
 #include "dsp/Memo.h"
 #include "dsp/Smoother.h"
+#include "dsp/Voice.h"
 #include "params/Mini.h"
 
 namespace dsp {
 
-struct SweepFilter
+// The life of the signal path: setSampleRate when the host sets up, reset when it starts or stops,
+// jumpTo when a setting is loaded, process for the audio, and meter for the host's meter. Its
+// parts are its own: nothing outside moves them but through these calls.
+class SweepFilter
 {
+public:
     // Host rates below this (and non-finite ones) run the filter at fallbackRateHz.
     static constexpr double minRateHz = 8000.0;
     static constexpr double fallbackRateHz = 44100.0;
     static constexpr double paramSmoothingSeconds = 0.005;
     static constexpr double sweepSmoothingSeconds = 0.003;
-    // Input samples beyond about +30 dBFS are limited before the gain: whatever a host sends,
-    // the filter's states stay within reach of the output guard.
-    static constexpr double inputLimit = 32.0;
     static constexpr double rangeMultiplier = 10.0; // Range x10
-
-    double sampleRateHz = fallbackRateHz;
-    ParamSmoother smoothed; // stays still until the first setSampleRate
-    Lfo lfo;
-    Smoother sweep; // [-1, 1]
-    CutoffLaw cutoff;
-    BandPassTuning tuning;
-    BandPass bandPass;
-    double meterValue = Mini::meterDefault;
 
     SweepFilter() { setPartsRate(); }
 
-    // Guards the host's rate and sets every part's rate-dependent constants.
+    // Guards the host's rate and sets every part's rate-dependent constants. Until the first
+    // call the smoothed values hold still.
     void setSampleRate(double hostRateHz);
+    double sampleRate() const { return sampleRateHz; }
 
     // Smoothed values jump to the targets, the LFO restarts, the filter empties, the sweep
     // centres and the meter shows the Centre target.
     void reset(const ParamValues& targets);
+
+    // A loaded setting takes effect at once, without gliding, while the LFO, the filter and the
+    // sweep keep running.
+    void jumpTo(const ParamValues& values) { smoothed.snap(values); }
 
     // One sample: m is the mono input; returns the output sample.
     double process(double m, const ParamValues& targets);
@@ -61,20 +60,15 @@ struct SweepFilter
     // each in turn. `in` and `out` may be the same array.
     void process(const double* in, double* out, int frames, const ParamValues& targets);
 
-    // Sets meterValue from the last processed sample's cutoff. Only the block's last value is
-    // reported, so the logarithm runs once per block rather than every sample.
-    void updateMeter();
+    // The last processed sample's cutoff on the Centre scale (Mini::toNormalized), or the Centre
+    // target since a reset with nothing processed. The host hears only a block's last value, so
+    // the logarithm runs once per call here rather than every sample.
+    double meter();
 
     double lastCutoffHz() const { return cutoffHz; }
+    double lfoPhase() const { return lfo.phase; }
 
 private:
-    struct Gains
-    {
-        double input;
-        double dry; // 1 - Blend
-        double wet; // Blend k: the band-pass output, times k, peaks at 1
-        double output;
-    };
     // What a sample needs from the smoothed values.
     struct Controls
     {
@@ -82,19 +76,25 @@ private:
         double centreHz;
         double depthOctaves;
         double q;
-        Gains gains;
+        VoiceGains gains;
     };
 
     void setPartsRate();
     Controls controls(bool rangeOn);
-    // One input sample through the limit and input gain, the band-pass, the blend and the output
-    // gain. A non-finite input is silence; a non-finite output is 0 and empties the filter.
-    static double voice(double m, const BandPass::Coefficients& a, const Gains& g, BandPass& filter);
     // Gliding: the smoothed values still move, so the controls are refreshed every sample;
     // otherwise they are worked out once for the whole call.
     template <bool Gliding> void run(const double* in, double* out, int frames, const ParamValues& targets);
 
+    double sampleRateHz = fallbackRateHz;
+    ParamSmoother smoothed;
+    Lfo lfo;
+    Smoother sweep; // [-1, 1]
+    CutoffLaw cutoff;
+    BandPassTuning tuning;
+    BandPass bandPass;
     double cutoffHz = 0.0;
+    double meterValue = Mini::meterDefault;
+    bool meterDue = false;                        // samples processed since meterValue was worked out
     Memo rateHz, centreHz, inputGain, outputGain; // the laws with a power in them
 };
 

@@ -244,6 +244,24 @@ bool HostedEffect::loadState(std::vector<char> bytes)
     return true;
 }
 
+bool HostedEffect::saveState(std::vector<char>& bytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    if (component->getState(stream) != kResultOk)
+        return false;
+    bytes.assign(stream->getData(), stream->getData() + stream->getSize());
+    return true;
+}
+
+bool HostedEffect::setParameter(ParamID id, ParamValue normalized)
+{
+    if (controller->setParamNormalized(id, normalized) != kResultTrue)
+        return false;
+    if (running)
+        nextBlockChanges.emplace_back(id, normalized);
+    return true;
+}
+
 bool HostedEffect::start(int channels, double sampleRateHz, int maxBlockFrames, const std::vector<Setting>& settings,
                          std::string& error)
 {
@@ -285,9 +303,13 @@ void HostedEffect::process(float* const* inputs, float* const* outputs, int chan
     out.numChannels = channels;
     out.channelBuffers32 = const_cast<float**>(outputs);
 
+    SettingChanges changes(nextBlockChanges);
+    nextBlockChanges.clear();
+
     ProcessData data{};
     data.processMode = kOffline;
     data.symbolicSampleSize = kSample32;
+    data.inputParameterChanges = &changes;
     data.numSamples = frames;
     data.numInputs = 1;
     data.numOutputs = 1;

@@ -1,6 +1,8 @@
 // One instance of a VST 3 effect hosted offline the way a host runs it: the processor and its
-// controller created from the module's factory and connected, settings typed as text and read
-// strictly, saved states and .vstpreset files, then blocks of 32-bit audio.
+// controller created from the module's factory, initialized with a host context that makes
+// messages and connected both ways, settings typed as text and read strictly, values set as a
+// host's generic controls set them, saved states and .vstpreset files, then blocks of 32-bit
+// audio.
 #pragma once
 
 #include "hosting/PluginModule.h"
@@ -41,6 +43,8 @@ public:
 
     // A saved processor state; the controller follows it as it does when a project loads.
     bool loadState(std::vector<char> bytes);
+    // The processor's state, as a host saves it in a project.
+    bool saveState(std::vector<char>& bytes);
     // A .vstpreset file, loaded as a host loads one: its processor state into the processor and
     // the controller, its controller state (when it has one) into the controller. False, with
     // `error` set, for a file that is not a whole preset of this effect or that the effect refuses;
@@ -56,6 +60,12 @@ public:
     void process(float* const* inputs, float* const* outputs, int channels, int frames);
     void stop();
 
+    // A value set as a host's generic control sets it, at any time: on the controller, and while
+    // the effect runs also as a change at the start of the next block.
+    bool setParameter(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalized);
+    // The controller, as the host's own views of the parameters read it.
+    Steinberg::Vst::IEditController& editController() { return *controller; }
+
 private:
     HostedEffect() = default;
 
@@ -67,4 +77,5 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
     bool connected = false;
     bool running = false;
+    std::vector<Setting> nextBlockChanges; // set while running, for the next block (after a restart if need be)
 };

@@ -2,6 +2,7 @@
 
 #include "params/ClassIds.h"
 #include "vst3/Boundary.h"
+#include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -93,9 +94,18 @@ template <typename Sample> struct Silence
 
 bool isSupportedArrangement(SpeakerArrangement a) { return a == SpeakerArr::kStereo || a == SpeakerArr::kMono; }
 
+// One second of tail at the host's own rate (not the guarded working rate). A rate that no
+// uint32 can hold (NaN, negative, huge) would make the conversion undefined: no tail then.
+uint32 oneSecondAt(double rateHz)
+{
+    if (!(rateHz >= 0.0 && rateHz < 4294967296.0))
+        return 0;
+    return static_cast<uint32>(rateHz);
+}
+
 } // namespace
 
-Processor::Processor() { setControllerClass(controllerID); }
+Processor::Processor() : tailSamples(oneSecondAt(processSetup.sampleRate)) { setControllerClass(controllerID); }
 
 FUnknown* Processor::create(void* /*context*/)
 {
@@ -140,36 +150,46 @@ tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
     return (symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64) ? kResultTrue : kResultFalse;
 }
 
-uint32 PLUGIN_API Processor::getTailSamples()
-{
-    // One second of tail at the host's own rate (not the guarded working rate). A rate that no
-    // uint32 can hold (NaN, negative, huge) would make the conversion undefined: no tail then.
-    const double rate = processSetup.sampleRate;
-    if (!(rate >= 0.0 && rate < 4294967296.0))
-        return 0;
-    return static_cast<uint32>(rate);
-}
+// Kept apart from processSetup, which setupProcessing rewrites on another thread.
+uint32 PLUGIN_API Processor::getTailSamples() { return tailSamples.load(std::memory_order_relaxed); }
 
 tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
 {
+    std::lock_guard<std::mutex> lock(hostSide);
+    stopped();
     requestedRateHz.store(setup.sampleRate, std::memory_order_relaxed);
     request(newSampleRate | resetSignalPath);
     const tresult result = AudioEffect::setupProcessing(setup);
-    maxBlockFrames.store(processSetup.maxSamplesPerBlock, std::memory_order_relaxed);
+    tailSamples.store(oneSecondAt(processSetup.sampleRate), std::memory_order_relaxed);
     return result;
 }
 
 tresult PLUGIN_API Processor::setActive(TBool state)
 {
+    std::lock_guard<std::mutex> lock(hostSide);
+    stopped();
     request(resetSignalPath);
     return AudioEffect::setActive(state);
 }
 
-tresult PLUGIN_API Processor::setProcessing(TBool /*state*/)
+// Hosts may call this on the audio thread: no lock here.
+tresult PLUGIN_API Processor::setProcessing(TBool state)
 {
+    if (state)
+        processingOn.store(true);
+    else
+        stopped();
     request(resetSignalPath);
     return kResultOk;
 }
+
+void Processor::stopped()
+{
+    processingOn.store(false);
+    blockSinceStop.store(false);
+}
+
+bool Processor::isProcessing() const { return processingOn.load() || blockSinceStop.load(); }
 
 // The release pairs with the acquire in takeHostRequests, which so sees the rate stored before.
 void Processor::request(unsigned what) { requests.fetch_or(what, std::memory_order_release); }
@@ -178,11 +198,9 @@ void Processor::takeHostRequests()
 {
     if (loads.take())
     {
-        // Targets and smoothed together: a loaded setting takes effect at once, without
-        // gliding, while the LFO, filter and sweep keep running.
         const Snapshot& load = loads.read();
         targets = load.values;
-        filter.smoothed.snap(load.values);
+        filter.jumpTo(load.values);
         appliedLoad = load.loadNumber;
     }
     const unsigned asked = requests.exchange(0, std::memory_order_acquire);
@@ -192,14 +210,30 @@ void Processor::takeHostRequests()
         filter.reset(targets);
 }
 
+const ParamValues& Processor::currentValues()
+{
+    // The audio thread's latest values, unless values handed over since have not reached it yet.
+    published.take();
+    const Snapshot& processed = published.read();
+    return processed.loadNumber < lastLoad.loadNumber ? lastLoad.values : processed.values;
+}
+
+void Processor::handOver(const ParamValues& values)
+{
+    lastLoad = {values, lastLoad.loadNumber + 1};
+    loads.write() = lastLoad;
+    loads.publish();
+}
+
 tresult PLUGIN_API Processor::getState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    // The audio thread's latest values, unless a stream loaded since has not reached it yet.
-    published.take();
-    const Snapshot& processed = published.read();
-    const ParamValues& values = processed.loadNumber < lastLoad.loadNumber ? lastLoad.values : processed.values;
+    ParamValues values{};
+    {
+        std::lock_guard<std::mutex> lock(hostSide);
+        values = currentValues();
+    }
     return writeState(state, values) ? kResultOk : kResultFalse;
 }
 
@@ -210,9 +244,8 @@ tresult PLUGIN_API Processor::setState(IBStream* state)
     ParamValues scratch{};
     if (!readState(state, scratch))
         return kResultFalse;
-    lastLoad = {scratch, lastLoad.loadNumber + 1};
-    loads.write() = lastLoad;
-    loads.publish();
+    std::lock_guard<std::mutex> lock(hostSide);
+    handOver(scratch);
     return kResultOk;
 }
 
@@ -230,7 +263,21 @@ tresult PLUGIN_API Processor::getControllerClassId(TUID classId)
     return AudioEffect::getControllerClassId(classId);
 }
 
-tresult PLUGIN_API Processor::notify(IMessage* message) { return answerMessage(message); }
+tresult PLUGIN_API Processor::notify(IMessage* message)
+{
+    if (!message || !isEditMessage(*message))
+        return answerMessage(message);
+    ParamEdit edit{};
+    if (!readEditMessage(*message, edit))
+        return kResultFalse;
+    std::lock_guard<std::mutex> lock(hostSide);
+    if (isProcessing())
+        return kResultOk;
+    ParamValues values = currentValues();
+    values[edit.id] = Mini::quantize(edit.id, Mini::clamp01(edit.value));
+    handOver(values);
+    return kResultOk;
+}
 
 template <typename Sample> void Processor::processAudio(ProcessData& data)
 {
@@ -284,14 +331,12 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
                 }
         }
     }
-    if (data.numSamples > 0)
-        filter.updateMeter();
 }
 
+// A block of any length is processed, also one longer than the set-up announced: some hosts
+// exceed their announcement, and the host's buffers are what numSamples says they are.
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
-    if (data.numSamples > maxBlockFrames.load(std::memory_order_relaxed))
-        return kInvalidArgument;
     takeHostRequests();
     if (data.symbolicSampleSize == kSample64)
         processAudio<double>(data);
@@ -299,6 +344,8 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         processAudio<float>(data);
     published.write() = {targets, appliedLoad};
     published.publish();
+    if (!blockSinceStop.load(std::memory_order_relaxed))
+        blockSinceStop.store(true);
     if (data.numSamples == 0)
         return kResultOk;
 
@@ -313,7 +360,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
             int32 pointIndex = 0;
             // The block's last sample; sample 0 for a negative length (where n - 1 could overflow).
             const int32 lastSample = data.numSamples > 0 ? data.numSamples - 1 : 0;
-            meter->addPoint(lastSample, filter.meterValue, pointIndex);
+            meter->addPoint(lastSample, filter.meter(), pointIndex);
         }
     }
     return kResultOk;

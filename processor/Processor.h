@@ -2,10 +2,17 @@
 // control meter report and the state stream. The signal path itself is SweepFilter; this class
 // only moves host data in and out of it.
 //
-// Threads: process runs on the host's audio thread, everything else may come from another
-// thread (the host's UI thread) at any moment, even while a block is running. Only process
-// touches the parameter values and the filter; the other calls reach them through atomics that
-// process picks up at the start of its next call, so the audio side never waits.
+// Threads: process runs on the host's audio thread; the state, set-up, activation and message
+// calls may come from any other threads, several at once, even while a block is running. Only
+// process touches the parameter values and the filter. The other calls reach them through
+// atomics and hand-offs that process picks up at the start of its next call, so the audio side
+// never waits; among themselves those calls are serialised by one lock that the audio thread
+// never takes. setProcessing, which a host may call on its audio thread, takes no lock either.
+//
+// Parameter values arrive in two ways. While the processor processes, the host's parameter
+// queues bring them, sample-accurately. At any other time (not set up, inactive, active but not
+// processing) no block runs, so the controller's edit messages bring them instead: the values
+// the editor or the host set then reach the saved state, and processing starts from them.
 #pragma once
 
 #include "dsp/SweepFilter.h"
@@ -16,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class Processor : public Steinberg::Vst::AudioEffect
 {
@@ -41,13 +49,18 @@ public:
     // Guards for arguments the SDK base classes take on trust.
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) SMTG_OVERRIDE;
+
+    // The controller's edit messages: kResultOk for a well-formed one, whose value is taken
+    // while the processor does not process (while it does, the host's queues carry the value);
+    // kResultFalse for a malformed one. Any other message as answerMessage answers it.
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
 
     // Queues gathered per block; any beyond this many are ignored for that block.
     static constexpr int maxParamQueues = 128;
 
 private:
-    // A set of values and the number of the setState call it goes back to (0: none yet).
+    // A set of values and the number of the hand-over (a loaded state or an edit taken while
+    // not processing) it goes back to (0: none yet).
     struct Snapshot
     {
         ParamValues values;
@@ -62,6 +75,15 @@ private:
     };
 
     void request(unsigned what);
+    // Host side, under hostSide: the values getState saves, the newest of the audio thread's
+    // and those handed over since.
+    const ParamValues& currentValues();
+    // Host side, under hostSide: values that replace the audio thread's at its next block.
+    void handOver(const ParamValues& values);
+    // Host side: the processing ended, or has not begun.
+    void stopped();
+    // Host side: process runs, or may run at any moment.
+    bool isProcessing() const;
     // Audio thread: the state loaded and the requests made since the last call.
     void takeHostRequests();
     template <typename Sample> void processAudio(Steinberg::Vst::ProcessData& data);
@@ -71,16 +93,23 @@ private:
     dsp::SweepFilter filter;
     std::uint64_t appliedLoad = 0;
 
-    // setState -> audio thread: each accepted stream, numbered.
+    // Serialises the host-side calls: setState, getState, notify, setActive, setupProcessing.
+    // Each hand-off below has one writer and one reader, and the host side's end of each is
+    // taken only under this lock.
+    std::mutex hostSide;
+    // setState and edits -> audio thread: each accepted stream or taken edit, numbered.
     dsp::Handoff<Snapshot> loads{{Mini::defaults(), 0}};
-    // audio thread -> getState: the targets at the end of every block.
+    // audio thread -> getState and edits: the targets at the end of every block.
     dsp::Handoff<Snapshot> published{{Mini::defaults(), 0}};
-    // Caller of setState and getState only: the newest stream accepted.
+    // Under hostSide: the newest values handed over.
     Snapshot lastLoad{Mini::defaults(), 0};
 
     std::atomic<unsigned> requests{0};
     std::atomic<double> requestedRateHz{0.0};
-    // A block longer than the host announced in setupProcessing is refused: its buffers were
-    // sized for the announced length. Starts at the base's default announcement.
-    std::atomic<Steinberg::int32> maxBlockFrames{processSetup.maxSamplesPerBlock};
+    std::atomic<Steinberg::uint32> tailSamples;
+    // Whether the processor processes: switched on by setProcessing(true), or a block ran since
+    // processing last stopped (some hosts never call setProcessing). Both fall at a stop:
+    // setProcessing(false), setActive, setupProcessing.
+    std::atomic<bool> processingOn{false};
+    std::atomic<bool> blockSinceStop{false};
 };

@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 
 "$here/render/demo.sh" "$linux_build" "$out"
+"$here/guide/pictures.sh" "$linux_build" "$out" "$here/../docs/guide"
 "$here/panel/demo.sh" "$linux_build" "$windows_build" "$out"
 "$here/editor-shot/demo.sh" "$linux_build" "$windows_build" "$out"
 

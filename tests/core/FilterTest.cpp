@@ -76,17 +76,16 @@ TEST_P(FilterOracle, matchesThePlainTranscriptionBitForBit)
             targets[c.changes[nextChange].id] = c.changes[nextChange].value;
             plain.targets[c.changes[nextChange].id] = c.changes[nextChange].value;
         }
-        double x = testSignal(n, filter.sampleRateHz);
+        double x = testSignal(n, filter.sampleRate());
         if (nextInput < c.inputs.size() && c.inputs[nextInput].first == n)
             x = c.inputs[nextInput++].second;
 
         const double y = filter.process(x, targets);
         const double yRef = plain.processSample(x);
-        filter.updateMeter();
         ASSERT_EQ(bits(y), bits(yRef)) << c.name << ": output differs at sample " << n << " (" << y << " vs " << yRef
                                        << ")";
-        ASSERT_EQ(bits(filter.meterValue), bits(plain.meterValue)) << c.name << ": meter differs at sample " << n;
-        ASSERT_EQ(bits(filter.lfo.phase), bits(plain.lfoPhase)) << c.name << ": phase differs at sample " << n;
+        ASSERT_EQ(bits(filter.meter()), bits(plain.meterValue)) << c.name << ": meter differs at sample " << n;
+        ASSERT_EQ(bits(filter.lfoPhase()), bits(plain.lfoPhase)) << c.name << ": phase differs at sample " << n;
     }
 }
 
@@ -173,44 +172,45 @@ TEST(FilterLaws, manualModeRestsOnTheCentre)
     Running r(48000, {{Mini::Mode, 0.0}});
     for (int n = 0; n < 1000; ++n)
         r.step();
-    r.filter.updateMeter();
-    EXPECT_EQ(r.filter.sweep.value, 0.0);
-    EXPECT_DOUBLE_EQ(r.filter.lastCutoffHz(), 800.0);
-    EXPECT_DOUBLE_EQ(r.filter.meterValue, 0.5);
+    EXPECT_EQ(r.filter.lastCutoffHz(), 800.0);
+    EXPECT_EQ(r.filter.meter(), 0.5);
 }
 
+// The sweep starts on its way to the LFO's first value: +1 for the falling saw, -1 for the
+// triangle. 20 ms in, it is within 0.2 % of there, far past where the cutoff meets its bounds.
 TEST(FilterLaws, cutoffStaysBetweenFloorAndCeiling)
 {
     struct Case
     {
-        double centre, sweep, rate, cutoffHz, meter;
+        double centre, waveform, rate, cutoffHz, meter;
     } cases[] = {
         {1.0, 1.0, 48000, 16000, 1.0},
-        {0.0, -1.0, 48000, 30, 0.0},
+        {0.0, 0.0, 48000, 30, 0.0},
         {1.0, 1.0, 8000, 3200, std::log(40.0) / std::log(100.0)},
         {1.0, 1.0, 22050, 8820, 1.0},
     };
     for (const Case& c : cases)
     {
-        Running r(c.rate, {{Mini::Centre, c.centre}, {Mini::Depth, 1.0}, {Mini::Mode, 0.0}});
-        r.filter.sweep.value =
-            c.sweep / (1.0 - (1.0 - std::exp(-1.0 / (0.003 * c.rate)))); // lands on c.sweep after one step
-        r.step();
-        EXPECT_NEAR(r.filter.sweep.value, c.sweep, 1e-12);
-        r.filter.updateMeter();
+        Running r(c.rate,
+                  {{Mini::Centre, c.centre}, {Mini::Depth, 1.0}, {Mini::Rate, 0.0}, {Mini::Waveform, c.waveform}});
+        for (int n = 0; n < static_cast<int>(0.02 * c.rate); ++n)
+            r.step();
         EXPECT_DOUBLE_EQ(r.filter.lastCutoffHz(), c.cutoffHz) << "rate " << c.rate;
-        EXPECT_NEAR(r.filter.meterValue, c.meter, 1e-15) << "rate " << c.rate;
+        EXPECT_NEAR(r.filter.meter(), c.meter, 1e-15) << "rate " << c.rate;
     }
 }
 
+// A rate the filter cannot use gives exactly what 44.1 kHz gives.
 TEST(FilterLaws, unusableHostRatesFallBackTo44100)
 {
     for (double rate : {4000.0, 0.0, -48000.0, nan, inf})
     {
-        dsp::SweepFilter f;
-        f.setSampleRate(rate);
-        EXPECT_EQ(f.sampleRateHz, 44100.0) << rate;
-        EXPECT_NEAR(f.smoothed.coeff, 0.0045249, 1e-7);
+        Running r(rate, {{Mini::Centre, 0.7}}), usual(44100, {{Mini::Centre, 0.7}});
+        EXPECT_EQ(r.filter.sampleRate(), 44100.0) << rate;
+        r.targets[Mini::Centre] = usual.targets[Mini::Centre] = 0.3; // a glide, so the smoothing shows
+        for (int n = 0; n < 2000; ++n)
+            ASSERT_EQ(bits(r.step(testSignal(n, 44100))), bits(usual.step(testSignal(n, 44100))))
+                << rate << " at " << n;
     }
 }
 
@@ -224,9 +224,9 @@ double secondsPerCycle(double rate, std::initializer_list<std::pair<Mini::ParamI
     {
         r.step();
         ++n;
-        if (r.filter.lfo.phase < last)
+        if (r.filter.lfoPhase() < last)
             ++wraps;
-        last = r.filter.lfo.phase;
+        last = r.filter.lfoPhase();
     }
     return n / rate;
 }
@@ -294,26 +294,16 @@ TEST(FilterLaws, inputIsLimitedAndNonFiniteInputIsSilence)
     EXPECT_EQ(a.step(nan), b.step(0.0));
 }
 
-TEST(FilterLaws, nonFiniteOutputClearsTheFilter)
-{
-    Running r(48000);
-    r.filter.bandPass.ic1 = inf;
-    EXPECT_EQ(r.step(0.5), 0.0);
-    EXPECT_EQ(r.filter.bandPass.ic1, 0.0);
-    EXPECT_EQ(r.filter.bandPass.ic2, 0.0);
-    EXPECT_TRUE(std::isfinite(r.step(0.5)));
-}
-
 TEST(FilterLaws, waveformSwitchKeepsThePhase)
 {
     Running r(48000);
     for (int n = 0; n < 10000; ++n)
         r.step();
-    const double phase = r.filter.lfo.phase;
+    const double phase = r.filter.lfoPhase();
     r.targets[Mini::Waveform] = 0.5;
     r.step();
-    EXPECT_GT(r.filter.lfo.phase, phase); // continues, now at the saw's doubled speed
-    EXPECT_NEAR(r.filter.lfo.phase - phase, 2 * 0.4923 / 48000, 1e-6);
+    EXPECT_GT(r.filter.lfoPhase(), phase); // continues, now at the saw's doubled speed
+    EXPECT_NEAR(r.filter.lfoPhase() - phase, 2 * 0.4923 / 48000, 1e-6);
 }
 
 TEST(FilterLaws, resetMatchesAFreshInstance)

@@ -1,9 +1,10 @@
 // The signal path's parts, each on its own: what a band-pass is (centre, bandwidth against Q,
 // unity gain at the peak, nothing at DC or Nyquist, and the response it predicts for itself),
-// the smoothers' time constant, and the LFO's waveforms and periods.
+// the guard around it, the smoothers' time constant, and the LFO's waveforms and periods.
 #include "dsp/BandPass.h"
 #include "dsp/Lfo.h"
 #include "dsp/Smoother.h"
+#include "dsp/Voice.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,20 @@ TEST(BandPass, resetEmptiesTheIntegrators)
     used.reset();
     for (int n = 0; n < 100; ++n)
         ASSERT_EQ(used.process(std::sin(0.3 * n), a), fresh.process(std::sin(0.3 * n), a)) << n;
+}
+
+TEST(Voice, aNonFiniteOutputIsSilenceAndEmptiesTheBandPass)
+{
+    dsp::BandPassTuning tuning;
+    tuning.setSampleRate(48000);
+    const dsp::BandPass::Coefficients a = tuning(1000, 2);
+    const dsp::VoiceGains gains{1, 0.5, 0.5, 1};
+    dsp::BandPass filter;
+    filter.ic1 = std::numeric_limits<double>::infinity(); // as infinite intermediate values leave it
+    EXPECT_EQ(dsp::voice(0.5, a, gains, filter), 0.0);
+    EXPECT_EQ(filter.ic1, 0.0);
+    EXPECT_EQ(filter.ic2, 0.0);
+    EXPECT_TRUE(std::isfinite(dsp::voice(0.5, a, gains, filter)));
 }
 
 TEST(Smoother, coversSixtyThreePercentOfAStepInItsTimeConstant)

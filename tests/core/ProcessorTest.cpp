@@ -6,8 +6,12 @@
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
+#include "support/SavedValues.h"
 #include "support/Text.h"
+#include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +51,7 @@ protected:
         plain.reset();
     }
 
-    ParamValues targets()
-    {
-        testhost::ByteStream s;
-        EXPECT_EQ(component->getState(&s), kResultOk);
-        s.rewind();
-        ParamValues v{};
-        EXPECT_TRUE(readState(&s, v));
-        return v;
-    }
+    ParamValues targets() { return testhost::savedValues(*component); }
 
     template <typename Sample> void fill(Block<Sample>& b, int start = 0)
     {
@@ -170,6 +166,8 @@ TEST_F(ProcessorTest, pointsTakeEffectAtTheirSampleAndAudioMatchesTheOracle)
     EXPECT_EQ(b.outBus.silenceFlags, 0u);
 }
 
+// Both ways a value comes in: a point in a block, and the controller's edit message while the
+// processor does not process.
 TEST_F(ProcessorTest, incomingValuesAreCleanedAndSnapped)
 {
     struct Case
@@ -188,6 +186,14 @@ TEST_F(ProcessorTest, incomingValuesAreCleanedAndSnapped)
         b.changes->point(c.id, 3, c.sent);
         b.run(*audio);
         EXPECT_EQ(targets()[c.id], c.stored) << Mini::specs[c.id].name << " sent " << c.sent;
+    }
+    audio->setProcessing(false);
+    for (const Case& c : cases)
+    {
+        HostMessage message;
+        ASSERT_TRUE(writeEditMessage(message, {c.id, c.sent}));
+        EXPECT_EQ(FUnknownPtr<IConnectionPoint>(object)->notify(&message), kResultOk);
+        EXPECT_EQ(targets()[c.id], c.stored) << Mini::specs[c.id].name << " edited to " << c.sent;
     }
 }
 
@@ -348,25 +354,29 @@ TEST_F(ProcessorTest, reportsOneMeterPointPerBlockAtItsLastSample)
     EXPECT_EQ(refused.reports->count, 0);
 }
 
-// The host announced at most 512 samples a block; its buffers cannot be trusted beyond that.
-TEST_F(ProcessorTest, refusesBlocksLongerThanAnnounced)
+// The host announced at most 512 samples a block and hands over three times as many: they are
+// processed like any others, points beyond the announced length included.
+TEST_F(ProcessorTest, processesBlocksLongerThanAnnounced)
 {
     setup(48000);
-    Block<float> tooLong(513, 2, 2);
+    const int frames = 3 * 512;
+    Block<float> tooLong(frames, 2, 2);
     fill(tooLong);
-    tooLong.changes->point(Mini::Depth, 0, 0.9);
-    EXPECT_EQ(audio->process(tooLong.data), kInvalidArgument);
-    EXPECT_EQ(tooLong.out[0], std::vector<float>(513, -99.f));
-    EXPECT_EQ(tooLong.reports->count, 0);
-    EXPECT_EQ(targets()[Mini::Depth], Mini::specs[Mini::Depth].defaultValue);
-
-    Block<float> longest(512, 2, 2);
-    fill(longest);
-    EXPECT_EQ(audio->process(longest.data), kResultOk);
-    for (int n = 0; n < 512; ++n)
-        ASSERT_EQ(longest.out[0][n],
-                  static_cast<float>(plain.processSample((double(longest.in[0][n]) + double(longest.in[1][n])) * 0.5)))
-            << n;
+    tooLong.changes->point(Mini::Depth, 1000, 0.9);
+    EXPECT_EQ(audio->process(tooLong.data), kResultOk);
+    for (int n = 0; n < frames; ++n)
+    {
+        if (n == 1000)
+            plain.targets[Mini::Depth] = 0.9;
+        const double m = (double(tooLong.in[0][n]) + double(tooLong.in[1][n])) * 0.5;
+        const float expected = static_cast<float>(plain.processSample(m));
+        ASSERT_EQ(tooLong.out[0][n], expected) << n;
+        ASSERT_EQ(tooLong.out[1][n], expected) << n;
+    }
+    ASSERT_EQ(tooLong.reports->count, 1);
+    EXPECT_EQ(tooLong.reports->queues[0].offsets[0], frames - 1);
+    EXPECT_EQ(tooLong.reports->queues[0].values[0], plain.meterValue);
+    EXPECT_EQ(targets()[Mini::Depth], 0.9);
 }
 
 TEST_F(ProcessorTest, activationAndProcessingRestartTheSignalPath)

@@ -1,14 +1,17 @@
-// The input as a script of host calls on one processor (and the controller following its state):
-// set-up with any rate, sample size and block limit, bus arrangements, activation, processing
-// switches, blocks of any shape (missing buses, channels and pointers, in-place buffers, negative
-// and huge lengths) with any samples and parameter points, state loads of any bytes, saves.
-// Nothing may crash; a block answers kResultOk, or kInvalidArgument when it is longer than the
-// set-up allows; finite input gives finite output; the meter point lies in [0, 1]; a save is
-// always a stream the reader accepts.
+// The input as a script of host calls on one processor and its connected controller: set-up with
+// any rate, sample size and block limit, bus arrangements, activation, processing switches,
+// blocks of any shape (missing buses, channels and pointers, holes in the parameter changes,
+// in-place buffers, negative lengths and lengths beyond the announced maximum) with any samples
+// and parameter points, state loads of any bytes, saves, values set on the controller by the host
+// and by the editor, and messages of any kind to the processor.
+// Nothing may crash; a block answers kResultOk; finite input gives finite output; the meter point
+// lies in [0, 1]; a save is always a stream the reader accepts; a value set on the controller is
+// saved at once while the processor does not process, and changes nothing while it does.
 #include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
 #include "support/ByteStream.h"
 #include "support/HostDoubles.h"
+#include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -80,7 +84,22 @@ SpeakerArrangement arrangement(FuzzedDataProvider& in)
 // One host: the processor and controller, and buffers for the largest block it sends.
 struct Host : Plugin
 {
-    int32 announcedMax = 1024; // the base's default until a set-up says otherwise
+    // Whether the processor processes, as the host knows it: switched on, or a block ran since
+    // the last stop.
+    bool processingOn = false;
+    bool blockSinceStop = false;
+    bool processing() const { return processingOn || blockSinceStop; }
+    void stopped() { processingOn = blockSinceStop = false; }
+    std::uint32_t nextBlockHoles = 0;
+
+    void switchProcessing(bool on)
+    {
+        audio->setProcessing(on);
+        if (on)
+            processingOn = true;
+        else
+            stopped();
+    }
 
     std::array<std::array<double, maxFrames>, maxChannels> in64{}, out64{};
     std::array<std::array<float, maxFrames>, maxChannels> in32{}, out32{};
@@ -95,8 +114,8 @@ struct Host : Plugin
                            in.ConsumeBool() ? in.ConsumeIntegralInRange<int32>(-2, maxFrames)
                                             : in.ConsumeIntegral<int32>(),
                            sampleRate(in)};
-        if (audio->setupProcessing(setup) == kResultOk)
-            announcedMax = setup.maxSamplesPerBlock;
+        audio->setupProcessing(setup);
+        stopped();
     }
 
     void arrange(FuzzedDataProvider& in)
@@ -122,7 +141,7 @@ struct Host : Plugin
         component->setState(&stream);
     }
 
-    void saveAndFollow()
+    ParamValues save()
     {
         ByteStream saved;
         require(component->getState(&saved) == kResultOk && saved.bytes.size() == ProcessorState::sizeBytes,
@@ -130,8 +149,70 @@ struct Host : Plugin
         ParamValues values{};
         saved.rewind();
         require(readState(&saved, values), "a save reads back");
-        saved.rewind();
+        return values;
+    }
+
+    void saveAndFollow()
+    {
+        ByteStream saved(testhost::stateBytes(save()));
         require(controller->setComponentState(&saved) == kResultOk, "the controller follows a save");
+    }
+
+    ParamID anyId(FuzzedDataProvider& in)
+    {
+        switch (in.ConsumeIntegralInRange(0, 3))
+        {
+        case 0: return Mini::ControlMeter;
+        case 1: return in.ConsumeIntegral<ParamID>();
+        default: return in.ConsumeIntegralInRange<ParamID>(0, paramCount);
+        }
+    }
+
+    // A value set on the controller, by the host (setParamNormalized) or by the editor (a
+    // gesture): saved at once while the processor does not process, changing nothing while it does.
+    void edit(FuzzedDataProvider& in, bool byEditor)
+    {
+        const ParamID id = anyId(in);
+        const double value = in.ConsumeBool() ? in.ConsumeProbability<double>() : anyDouble(in);
+        ParamValues expected = save();
+        if (Mini::isParam(id) && !processing())
+            expected[id] = Mini::quantize(id, Mini::clamp01(value));
+        if (byEditor)
+        {
+            editor().beginEdit(id);
+            editor().performEdit(id, value);
+            editor().endEdit(id);
+        }
+        else
+            controller->setParamNormalized(id, value);
+        const ParamValues now = save();
+        for (int i = 0; i < paramCount; ++i)
+            require(Mini::sameBits(now[i], expected[i]), "an edit is saved while not processing, and only then");
+    }
+
+    // Any message a host could pass on, edit messages with any attributes among them.
+    void message(FuzzedDataProvider& in)
+    {
+        HostMessage message;
+        const std::string text = in.ConsumeRandomLengthString(16);
+        const FIDString ids[] = {EditMessage::messageId, "TextMessage", text.c_str()};
+        message.setMessageID(ids[in.ConsumeIntegralInRange(0, 2)]);
+        IAttributeList& attributes = *message.getAttributes();
+        if (in.ConsumeBool())
+            attributes.setInt(EditMessage::idKey, in.ConsumeBool() ? in.ConsumeIntegralInRange<int64>(-1, paramCount)
+                                                                   : in.ConsumeIntegral<int64>());
+        if (in.ConsumeBool())
+            attributes.setFloat(EditMessage::valueKey, anyDouble(in));
+        if (in.ConsumeBool())
+        {
+            std::basic_string<TChar> units;
+            for (char c : in.ConsumeRandomLengthString(8))
+                units += static_cast<TChar>(c);
+            attributes.setString("Text", units.c_str());
+        }
+        const tresult result = componentPoint->notify(&message);
+        require(result == kResultOk || result == kResultFalse, "a message is answered");
+        save();
     }
 
     // Only the first `frames` samples: the ones a block of that length reads.
@@ -185,10 +266,9 @@ struct Host : Plugin
         const int outChannels = in.ConsumeIntegralInRange(-1, maxChannels);
         const bool inPlace = in.ConsumeBool();
         const std::uint8_t missing = in.ConsumeIntegral<std::uint8_t>(); // bit c: channel c's pointer absent
-        int32 numSamples = blockLength(in);
-        if (numSamples > maxFrames && numSamples <= announcedMax)
-            numSamples = maxFrames; // what our buffers hold; longer ones go out only to be refused
-        const int32 frames = std::clamp(numSamples, 0, maxFrames);
+        // Longer than the set-up announced or not, a block is as long as our buffers at most.
+        const int32 numSamples = std::min(blockLength(in), maxFrames);
+        const int32 frames = std::max(numSamples, 0);
 
         bool finiteInput = true;
         for (int c = 0; c < maxChannels; ++c)
@@ -205,6 +285,8 @@ struct Host : Plugin
             outPtr32[c] = (missing >> (c + 4)) & 1 ? nullptr : inPlace ? in32[c].data() : out32[c].data();
         }
         addPoints(in);
+        changes.holes = nextBlockHoles;
+        nextBlockHoles = 0;
         reports.clear();
 
         AudioBusBuffers inBus{}, outBus{};
@@ -227,13 +309,8 @@ struct Host : Plugin
         data.inputParameterChanges = in.ConsumeIntegralInRange(0, 9) ? &changes : nullptr;
         data.outputParameterChanges = in.ConsumeIntegralInRange(0, 9) ? &reports : nullptr;
 
-        const tresult result = audio->process(data);
-        if (data.numSamples > announcedMax)
-        {
-            require(result == kInvalidArgument && reports.count == 0, "a block longer than announced is refused");
-            return;
-        }
-        require(result == kResultOk, "a block is processed");
+        require(audio->process(data) == kResultOk, "a block is processed");
+        blockSinceStop = true;
         if (data.numSamples == 0 || !data.outputParameterChanges)
             return;
         require(reports.count == 1 && reports.queues[0].count == 1, "one meter point a block");
@@ -261,18 +338,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Host host;
     while (in.remaining_bytes() > 0)
     {
-        switch (in.ConsumeIntegralInRange(0, 9))
+        switch (in.ConsumeIntegralInRange(0, 15))
         {
         case 0: host.setUp(in); break;
         case 1: host.arrange(in); break;
-        case 2: host.component->setActive(in.ConsumeBool()); break;
-        case 3: host.audio->setProcessing(in.ConsumeBool()); break;
+        case 2:
+            host.component->setActive(in.ConsumeBool());
+            host.stopped();
+            break;
+        case 3: host.switchProcessing(in.ConsumeBool()); break;
         case 4: host.loadState(in); break;
         case 5: host.saveAndFollow(); break;
-        case 6:
+        case 6: // terminate drops the connection; a host connects again after initialize
             host.component->terminate();
-            host.component->initialize(nullptr);
+            host.component->initialize(&host.hostApp);
+            host.componentPoint->connect(host.controllerPoint);
+            host.controllerPoint->connect(host.componentPoint);
             break;
+        case 10: host.edit(in, false); break;
+        case 11: host.edit(in, true); break;
+        case 12: host.message(in); break;
+        case 13: host.nextBlockHoles = in.ConsumeIntegral<std::uint8_t>(); break;
         default: host.process(in);
         }
     }

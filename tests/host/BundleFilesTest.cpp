@@ -1,8 +1,10 @@
 // What the bundle carries beside its module, checked against the module itself: moduleinfo.json
 // against what the factory answers, the snapshots it lists, and the factory presets loaded back
-// through the SDK's PresetFile into a processor and a controller, as a host loads them.
+// into a processor and a controller, as a host loads them: through the SDK's PresetFile, and
+// through our own hosting layer that the tools load presets with.
 #include "editor/Presets.h"
 #include "host/HostFixture.h"
+#include "hosting/HostedEffect.h"
 #include "support/ByteStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -67,6 +69,23 @@ std::string metaAttribute(const std::string& xml, const std::string& id)
     const std::size_t from = start + key.size();
     return xml.substr(from, xml.find('"', from) - from);
 }
+
+// The five presets, in key order, written out here so that a changed value in the editor's table
+// (and so in the files built from it) shows.
+// clang-format off
+const struct
+{
+    const char* name;
+    ParamValues values;
+} pinnedPresets[] = {
+    //              Rate  Centre Depth Blend Resonance Input               Output Bypass Waveform Mode Range
+    {"01  SWEEP", {{0.62, 0.5,   0.4,  0.65, 0.27,     0.6666666666666666, 0.8,   0,     0,       1,   0}}},
+    {"02  PEDAL", {{0.62, 0.5,   0.4,  1.0,  0.27,     0.6666666666666666, 0.8,   0,     0,       0,   0}}},
+    {"03  FAST",  {{0.4,  0.5,   0.2,  0.65, 0.27,     0.6666666666666666, 0.8,   0,     0,       1,   1}}},
+    {"04  RISE",  {{0.62, 0.5,   0.4,  0.9,  0.27,     0.6666666666666666, 0.8,   0,     0.5,     1,   0}}},
+    {"05  FALL",  {{0.62, 0.5,   0.6,  0.65, 0.7,      0.6666666666666666, 0.8,   0,     1,       1,   0}}},
+};
+// clang-format on
 
 const std::vector<std::uint8_t> originalLook{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<std::uint8_t> silverLook{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 2, 0, 0, 0};
@@ -173,12 +192,14 @@ TEST_F(HostTest, FactoryPresetsLoadBackIntoAProcessorAndAController)
         std::string xml(static_cast<std::size_t>(xmlSize), '\0');
         ASSERT_TRUE(file.readMetaInfo(xml.data(), xmlSize));
         int index = -1;
-        for (std::size_t i = 0; i < Mini::presets.size(); ++i)
-            if (narrow(Mini::presets[i].title) == metaAttribute(xml, "Name"))
+        for (std::size_t i = 0; i < std::size(pinnedPresets); ++i)
+            if (pinnedPresets[i].name == metaAttribute(xml, "Name"))
                 index = static_cast<int>(i);
         ASSERT_GE(index, 0) << "no preset is named '" << metaAttribute(xml, "Name") << "'";
         EXPECT_TRUE(found.insert(index).second) << "a second file of preset " << index;
-        const ParamValues& expected = Mini::presets[static_cast<std::size_t>(index)].values;
+        const ParamValues& expected = pinnedPresets[index].values;
+        EXPECT_EQ(narrow(Mini::presets[static_cast<std::size_t>(index)].title), pinnedPresets[index].name);
+        EXPECT_EQ(Mini::presets[static_cast<std::size_t>(index)].values, expected);
 
         // A processor and a controller as a host has them, the controller showing SILVER.
         IPtr<IComponent> component = create<IComponent>(0);
@@ -203,6 +224,19 @@ TEST_F(HostTest, FactoryPresetsLoadBackIntoAProcessorAndAController)
         EXPECT_EQ(look.bytes, originalLook); // a preset carries the look a fresh controller has
         controller->terminate();
         component->terminate();
+
+        // The same file through the hosting layer: the processor and the controller both take it.
+        std::string error;
+        std::unique_ptr<HostedEffect> effect = HostedEffect::create(module, error);
+        ASSERT_TRUE(effect) << error;
+        ASSERT_TRUE(effect->loadPreset(bytes, error)) << error;
+        std::vector<char> hostedState;
+        ASSERT_TRUE(effect->saveState(hostedState));
+        ASSERT_EQ(hostedState.size(), 8 + sizeof expected);
+        EXPECT_EQ(std::memcmp(hostedState.data() + 8, expected.data(), sizeof expected), 0);
+        for (int id = 0; id < paramCount; ++id)
+            EXPECT_EQ(effect->editController().getParamNormalized(static_cast<ParamID>(id)), expected[id])
+                << "id " << id;
     }
 }
 

@@ -4,6 +4,7 @@
 //
 // Usage: kalmoro_host_tests [gtest options] <path to Kalmoro.vst3>
 #include "host/HostFixture.h"
+#include "hosting/HostedEffect.h"
 #include "params/Mini.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
@@ -370,6 +371,73 @@ TEST_F(HostTest, SavesAndRestoresBothStates)
     ASSERT_EQ(controller->getState(&again), kResultOk);
     EXPECT_EQ(again.bytes, silver.bytes);
     controller->terminate();
+}
+
+// Blocks of a fixed stereo signal through a running effect; the output, both channels in turn.
+std::vector<float> play(HostedEffect& effect, int blocks)
+{
+    constexpr int frames = 256;
+    std::vector<float> in(frames), left(frames), right(frames), played;
+    for (int block = 0; block < blocks; ++block)
+    {
+        for (int n = 0; n < frames; ++n)
+            in[n] = 0.5f * static_cast<float>(std::sin(0.021 * (block * frames + n)));
+        const float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        effect.process(const_cast<float* const*>(inputs), outputs, 2, frames);
+        played.insert(played.end(), left.begin(), left.end());
+        played.insert(played.end(), right.begin(), right.end());
+    }
+    return played;
+}
+
+// Values set through the controller, as a host's generic controls set them, before the first
+// start, while running and while deactivated (the case where hosts such as Ardour call no process
+// at all): every one is saved, a reloaded project shows them, and playback starts from them.
+TEST_F(HostTest, ValuesSetAtAnyTimeAreSavedAndPlayed)
+{
+    std::string error;
+    std::unique_ptr<HostedEffect> effect = HostedEffect::create(module, error);
+    ASSERT_TRUE(effect) << error;
+    std::vector<HostedEffect::Setting> settings;
+    auto set = [&](const std::string& title, const std::string& typed) {
+        ParameterInfo info{};
+        ParamValue value = 0;
+        ASSERT_TRUE(effect->findParameter(title, info, error)) << error;
+        ASSERT_TRUE(effect->readSetting(info, typed, value, error)) << error;
+        ASSERT_TRUE(effect->setParameter(info.id, value));
+        settings.emplace_back(info.id, value);
+    };
+
+    set("Mode", "Manual"); // not yet set up
+    ASSERT_TRUE(effect->start(2, 48000, 256, {}, error)) << error;
+    play(*effect, 2);
+    set("Waveform", "Saw down"); // running: through the next block's changes
+    play(*effect, 2);
+    effect->stop();
+    set("Centre", "1000 Hz"); // deactivated
+    set("Depth", "0");
+    set("Blend", "100");
+    set("Resonance", "5");
+
+    std::vector<char> saved;
+    ASSERT_TRUE(effect->saveState(saved));
+    ASSERT_EQ(saved.size(), 96u);
+    const std::vector<std::uint8_t> bytes(saved.begin(), saved.end());
+    for (const auto& [id, value] : settings)
+        EXPECT_EQ(storedValue(bytes, static_cast<int>(id)), value) << "id " << id;
+
+    std::unique_ptr<HostedEffect> reloaded = HostedEffect::create(module, error);
+    ASSERT_TRUE(reloaded && reloaded->loadState(saved)) << error;
+    for (ParamID id = 0; id < paramCount; ++id)
+        EXPECT_EQ(reloaded->editController().getParamNormalized(id), storedValue(bytes, static_cast<int>(id)))
+            << "id " << id;
+
+    // Playback starts from them, as from the same values handed over as parameter changes.
+    std::unique_ptr<HostedEffect> reference = HostedEffect::create(module, error);
+    ASSERT_TRUE(reference && reference->start(2, 48000, 256, settings, error)) << error;
+    ASSERT_TRUE(effect->start(2, 48000, 256, {}, error)) << error;
+    EXPECT_EQ(play(*effect, 4), play(*reference, 4));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
 #include "support/Text.h"
+#include "vst3/EditMessage.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -40,11 +41,12 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr int32 int32Max = std::numeric_limits<int32>::max();
 constexpr int32 int32Min = std::numeric_limits<int32>::min();
 
-// A text message that comes without its attribute list.
+// A message that comes without its attribute list.
 class BareMessage : public IMessage
 {
 public:
-    FIDString PLUGIN_API getMessageID() override { return "TextMessage"; }
+    explicit BareMessage(FIDString messageId) : id(messageId) {}
+    FIDString PLUGIN_API getMessageID() override { return id; }
     void PLUGIN_API setMessageID(FIDString) override {}
     IAttributeList* PLUGIN_API getAttributes() override { return nullptr; }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) override
@@ -54,6 +56,9 @@ public:
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    FIDString id;
 };
 
 // A host string buffer with guard units behind its 128: what a callee writes past the end
@@ -112,6 +117,7 @@ struct Plugin
 
     // Run a stereo 32-bit block; it stays inspectable afterwards.
     tresult run(Block<float>& b) { return audio->process(b.data); }
+    tresult tell(IMessage& message) { return FUnknownPtr<IConnectionPoint>(component)->notify(&message); }
 
     std::vector<double> savedValues()
     {
@@ -136,6 +142,7 @@ class HostileCalls : public testing::Test
 protected:
     PluginModule module{testhost::bundlePath};
     IPtr<IPluginFactory> factory;
+    HostApplication hostApp; // not reference counted: it outlives every plug-in object
 
     void SetUp() override
     {
@@ -165,15 +172,19 @@ protected:
         return owned(obj);
     }
 
-    // Fresh objects; with `started`, initialized and processing at 48 kHz as a host starts them.
+    // Fresh objects; with `started`, initialized with a host context, connected and processing at
+    // 48 kHz as a host starts them.
     Plugin plugin(bool started)
     {
         Plugin p{create<IComponent>(0), nullptr, create<IEditController>(1)};
         p.audio = FUnknownPtr<IAudioProcessor>(p.component);
         if (started)
         {
-            EXPECT_EQ(p.component->initialize(nullptr), kResultOk);
-            EXPECT_EQ(p.controller->initialize(nullptr), kResultOk);
+            EXPECT_EQ(p.component->initialize(&hostApp), kResultOk);
+            EXPECT_EQ(p.controller->initialize(&hostApp), kResultOk);
+            FUnknownPtr<IConnectionPoint> componentPoint(p.component), controllerPoint(p.controller);
+            EXPECT_EQ(componentPoint->connect(controllerPoint), kResultOk);
+            EXPECT_EQ(controllerPoint->connect(componentPoint), kResultOk);
             ProcessSetup setup{kRealtime, kSample32, maxBlock, 48000.0};
             EXPECT_EQ(p.audio->setupProcessing(setup), kResultOk);
             EXPECT_EQ(p.component->setActive(true), kResultOk);
@@ -189,6 +200,8 @@ protected:
             SCOPED_TRACE(row.call);
             Plugin p = plugin(started);
             EXPECT_EQ(row.run(p), row.expected);
+            FUnknownPtr<IConnectionPoint>(p.component)->disconnect(FUnknownPtr<IConnectionPoint>(p.controller));
+            FUnknownPtr<IConnectionPoint>(p.controller)->disconnect(FUnknownPtr<IConnectionPoint>(p.component));
             p.controller->terminate();
             p.component->terminate();
         }
@@ -252,8 +265,32 @@ TEST_F(HostileCalls, processor)
             return p.component->getBusInfo(type, kInput, index, info);
         };
     };
-    BareMessage bare;
+    BareMessage bare("TextMessage");
+    BareMessage bareEdit(EditMessage::messageId);
     MalformedText malformed;
+    // An edit message as the controller sends one, its attributes written by `fill`, to a
+    // processor switched off, which takes a well-formed one: then `id` must hold `stored`, and
+    // otherwise nothing may change.
+    auto editMessage = [](std::function<void(IAttributeList&)> fill, ParamID id = 0, double stored = nan) {
+        return [=](Plugin& p) {
+            p.audio->setProcessing(false);
+            std::vector<double> expected = p.savedValues();
+            if (!std::isnan(stored))
+                expected[id] = stored;
+            HostMessage message;
+            message.setMessageID(EditMessage::messageId);
+            fill(*message.getAttributes());
+            const tresult r = p.tell(message);
+            EXPECT_EQ(p.savedValues(), expected);
+            return r;
+        };
+    };
+    auto idAndValue = [](int64 id, double value) {
+        return [=](IAttributeList& a) {
+            a.setInt(EditMessage::idKey, id);
+            a.setFloat(EditMessage::valueKey, value);
+        };
+    };
 
     // One row a line, as a table reads.
 
@@ -298,18 +335,22 @@ TEST_F(HostileCalls, processor)
              ProcessSetup setup{kRealtime, kSample32, -1, 48000.0};
              p.audio->setupProcessing(setup);
              Block<float> b(16, 2, 2);
-             return p.run(b);
-         }, kInvalidArgument},
-        {"block of INT32_MAX samples", [](Plugin& p) {
-             Block<float> b(16, 2, 2);
-             b.data.numSamples = int32Max;
-             b.changes->point(Mini::Depth, 0, 1.0);
              const tresult r = p.run(b);
-             EXPECT_EQ(b.out[0][0], -99.f);
-             EXPECT_EQ(b.reports->count, 0);
-             EXPECT_EQ(p.savedValues()[Mini::Depth], Mini::specs[Mini::Depth].defaultValue);
+             EXPECT_NE(b.out[0][15], -99.f);
+             EXPECT_TRUE(meterInRange(b));
              return r;
-         }, kInvalidArgument},
+         }, kResultOk},
+        {"block of 64 times the announced maximum", [](Plugin& p) {
+             Block<float> b(64 * maxBlock, 2, 2);
+             b.in[0].assign(b.in[0].size(), 0.5f);
+             b.changes->point(Mini::Depth, 63 * maxBlock, 1.0);
+             const tresult r = p.run(b);
+             EXPECT_NE(b.out[1].back(), -99.f);
+             EXPECT_TRUE(outputsFinite(b));
+             EXPECT_EQ(b.reports->queues[0].offsets[0], 64 * maxBlock - 1);
+             EXPECT_EQ(p.savedValues()[Mini::Depth], 1.0);
+             return r;
+         }, kResultOk},
         {"block of INT32_MIN samples", [](Plugin& p) {
              Block<float> b(16, 2, 2);
              b.data.numSamples = int32Min;
@@ -368,6 +409,19 @@ TEST_F(HostileCalls, processor)
                  EXPECT_TRUE(v >= 0.0 && v <= 1.0) << v;
              return r;
          }, kResultOk},
+        {"a hole in the parameter changes", [](Plugin& p) {
+             Block<float> b(64, 2, 2);
+             b.changes->point(Mini::Depth, 0, 1.0);
+             b.changes->point(Mini::Blend, 0, 1.0);
+             b.changes->point(Mini::Centre, 0, 1.0);
+             b.changes->holes = 1u << 1;
+             const tresult r = p.run(b);
+             const std::vector<double> saved = p.savedValues();
+             EXPECT_EQ(saved[Mini::Depth], 1.0);
+             EXPECT_EQ(saved[Mini::Blend], Mini::specs[Mini::Blend].defaultValue);
+             EXPECT_EQ(saved[Mini::Centre], 1.0);
+             return r;
+         }, kResultOk},
         {"state from null", [](Plugin& p) { return p.component->setState(nullptr); }, kResultFalse},
         {"state into null", [](Plugin& p) { return p.component->getState(nullptr); }, kInvalidArgument},
         {"state from an empty stream", [](Plugin& p) {
@@ -387,6 +441,23 @@ TEST_F(HostileCalls, processor)
              other.setMessageID("Other");
              return FUnknownPtr<IConnectionPoint>(p.component)->notify(&other);
          }, kResultFalse},
+        {"edit message without attributes", [&](Plugin& p) { return p.tell(bareEdit); }, kResultFalse},
+        {"edit message without a value", editMessage([](IAttributeList& a) { a.setInt(EditMessage::idKey, Mini::Depth); }), kResultFalse},
+        {"edit message without an ID", editMessage([](IAttributeList& a) { a.setFloat(EditMessage::valueKey, 0.5); }), kResultFalse},
+        {"edit message for ID 11", editMessage(idAndValue(11, 0.5)), kResultFalse},
+        {"edit message for ID -1", editMessage(idAndValue(-1, 0.5)), kResultFalse},
+        {"edit message for the meter", editMessage(idAndValue(Mini::ControlMeter, 0.5)), kResultFalse},
+        {"edit message for ID 2^32 + 2", editMessage(idAndValue(0x100000002LL, 0.5)), kResultFalse},
+        {"edit message of NaN, taken as 0", editMessage(idAndValue(Mini::Depth, nan), Mini::Depth, 0.0), kResultOk},
+        {"edit message of 1e300, taken as 1", editMessage(idAndValue(Mini::Depth, 1e300), Mini::Depth, 1.0), kResultOk},
+        {"edit message while processing, left to the queues", [&](Plugin& p) {
+             HostMessage m;
+             m.setMessageID(EditMessage::messageId);
+             idAndValue(Mini::Depth, 1.0)(*m.getAttributes());
+             const tresult r = p.tell(m);
+             EXPECT_EQ(p.savedValues()[Mini::Depth], Mini::specs[Mini::Depth].defaultValue);
+             return r;
+         }, kResultOk},
         {"connect to null", [](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.component)->connect(nullptr); }, kInvalidArgument},
         {"disconnect from null", [](Plugin& p) { return FUnknownPtr<IConnectionPoint>(p.component)->disconnect(nullptr); }, kResultFalse},
     };
@@ -439,7 +510,7 @@ TEST_F(HostileCalls, controller)
         };
     };
     std::basic_string<TChar> unterminated(128, '9');
-    BareMessage bare;
+    BareMessage bare("TextMessage");
     MalformedText malformed;
 
     // One row a line, as a table reads.

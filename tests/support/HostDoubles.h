@@ -6,6 +6,7 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace testhost {
@@ -66,6 +67,7 @@ public:
     int count = 0;
     std::array<ValueQueue, capacity> queues{};
     bool refuseNewQueues = false; // an output list that has no room
+    std::uint32_t holes = 0;      // bit i set: getParameterData(i) answers null, a hole in the list
 
     ValueQueue& queue(Steinberg::Vst::ParamID id)
     {
@@ -86,12 +88,17 @@ public:
         return q;
     }
     void point(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value) { queue(id).add(offset, value); }
-    void clear() { count = 0; }
+    void clear()
+    {
+        count = 0;
+        holes = 0;
+    }
 
     Steinberg::int32 PLUGIN_API getParameterCount() override { return count; }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
     {
-        return (index >= 0 && index < count) ? &queues[index] : nullptr;
+        const bool hole = index >= 0 && index < 32 && ((holes >> index) & 1u);
+        return (index >= 0 && index < count && !hole) ? &queues[index] : nullptr;
     }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                   Steinberg::int32& index) override

@@ -1,12 +1,13 @@
 // kalmoro-panel: writes one frame of the panel to a PNG.
-//   kalmoro-panel --look N --meter M [--set ID=value ...] [--scale S] --out FILE.png
-// N is the look (0 ORIGINAL, 1 VINTAGE, 2 SILVER), M the control meter (normalized), and each
-// --set gives parameter ID (0..10, or its name such as Rate) a normalized value; the others keep
-// their defaults. S is the content scale, 1 to 4 (default 1): the picture is round(900 S) x
+//   kalmoro-panel --look N --meter M [--preset P] [--set ID=value ...] [--scale S] --out FILE.png
+// N is the look (0 ORIGINAL, 1 VINTAGE, 2 SILVER), M the control meter (normalized), P a preset key
+// (1 to 5) whose values the panel starts from instead of the defaults, and each --set gives
+// parameter ID (0..10, or its name such as Rate) a normalized value. S is the content scale, 1 to 4 (default 1): the picture is round(900 S) x
 // round(560 S) pixels, as the editor draws on a HiDPI screen.
 #include "editor/Presets.h"
 #include "skin/PanelPicture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kalmoro-panel --look N --meter M [--set ID=value ...] [--scale S] --out FILE.png\n");
+    std::fprintf(
+        stderr,
+        "usage: kalmoro-panel --look N --meter M [--preset P] [--set ID=value ...] [--scale S] --out FILE.png\n");
     return 2;
 }
 
@@ -47,6 +50,16 @@ bool parseSetting(const std::string& setting, ParamValues& values)
     return false;
 }
 
+// A preset key's number, 1 to 5 as the keys are labelled: its values replace all eleven.
+bool parsePreset(const char* text, ParamValues& values)
+{
+    double key = 0;
+    if (!parseNumber(text, key) || key < 1 || key > static_cast<double>(Mini::presets.size()) || key != std::floor(key))
+        return false;
+    values = Mini::presets[static_cast<std::size_t>(key) - 1].values;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +73,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--look") == 0 && hasValue && parseNumber(argv[i + 1], look))
             ++i;
         else if (std::strcmp(argv[i], "--meter") == 0 && hasValue && parseNumber(argv[i + 1], meter))
+            ++i;
+        else if (std::strcmp(argv[i], "--preset") == 0 && hasValue && parsePreset(argv[i + 1], values))
             ++i;
         else if (std::strcmp(argv[i], "--set") == 0 && hasValue && parseSetting(argv[i + 1], values))
             ++i;

@@ -41,6 +41,12 @@ cp "$rise" foreign.vstpreset && patch foreign.vstpreset 39 '9' # the last digit 
 # The processor state comes first, at 48: magic, version, then Rate, here 2.0.
 cp "$rise" wrong-value.vstpreset && patch wrong-value.vstpreset 56 '\x00\x00\x00\x00\x00\x00\x00\x40'
 cp "$rise" outside.vstpreset && patch outside.vstpreset $((list + 12)) '\xff\xff\xff\x00' # the first chunk's offset
+le64() { # le64 <number>: eight little-endian bytes as printf escapes
+  for i in 0 1 2 3 4 5 6 7; do printf '\\x%02x' $((($1 >> (8 * i)) & 255)); done
+}
+first=$(od -An -t u8 -j $((list + 12)) -N 8 "$rise" | tr -d ' ') # where the first chunk starts
+# The first chunk made to reach one byte into the chunk list: inside the file, but not in its data.
+cp "$rise" into-list.vstpreset && patch into-list.vstpreset $((list + 20)) "$(le64 $((list - first + 1)))"
 
 # refused <what> <expected exit> <message pattern> <args...>: must write nothing, leaving keep.wav
 # untouched and no new file behind (the --save-preset target included).
@@ -91,6 +97,7 @@ refused "preset of another plug-in" 1 "'foreign.vstpreset' is a preset of anothe
 refused "value out of range" 1 "'wrong-value.vstpreset' holds a processor state that the plug-in refuses" \
   --preset wrong-value.vstpreset --save-preset new.vstpreset keep.wav
 refused "chunk outside the file" 1 "a chunk lies outside the file's data" --preset outside.vstpreset keep.wav
+refused "chunk running into the list" 1 "a chunk lies outside the file's data" --preset into-list.vstpreset keep.wav
 refused "not a preset" 1 "'text.wav' is not a VST 3 preset file" --preset text.wav keep.wav
 refused "missing preset" 1 "cannot read preset file 'none.vstpreset'" --preset none.vstpreset keep.wav
 refused "no folder for the preset" 1 "cannot write beside 'nowhere/new.vstpreset'" \
