@@ -14,6 +14,22 @@ bool drawnWithinItsParts(double value) { return value >= 0 && value <= 1; }
 
 Repaint whole(const Hardware::DeviceScale& scale) { return {{{0, 0, scale.width(), scale.height()}}}; }
 
+// Areas that meet are painted as one: a part that meets two of them would be drawn twice (a
+// fader's handle near 0 reaches into its readout's area).
+void add(std::vector<Hardware::PixelRect>& areas, Hardware::PixelRect area)
+{
+    for (auto other = areas.begin(); other != areas.end();)
+        if (Hardware::meet(*other, area))
+        {
+            area = Hardware::unite(*other, area);
+            areas.erase(other);
+            other = areas.begin(); // the union may meet one passed already
+        }
+        else
+            ++other;
+    areas.push_back(area);
+}
+
 } // namespace
 
 Repaint FrameTracker::needed(const PanelFrame& now, const Hardware::DeviceScale& scale) const
@@ -46,16 +62,10 @@ Repaint FrameTracker::needed(const PanelFrame& now, const Hardware::DeviceScale&
     if (!Mini::sameBits(last->meter, now.meter))
         changed.push_back({Kind::Needle});
 
+    // Even all of them together cover less than a quarter of the panel: never more to draw and
+    // show than the whole of it.
     Repaint repaint;
-    long long pixels = 0;
     for (const MovingPart& part : changed)
-    {
-        const Hardware::PixelRect a = Hardware::area(part, now.look, scale);
-        repaint.areas.push_back(a);
-        pixels += static_cast<long long>(a.width) * a.height;
-    }
-    // Past half the panel, the whole of it: one area to draw and show instead of many pieces.
-    if (2 * pixels > static_cast<long long>(scale.width()) * scale.height())
-        return whole(scale);
+        add(repaint.areas, Hardware::area(part, now.look, scale));
     return repaint;
 }

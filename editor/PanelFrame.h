@@ -1,7 +1,7 @@
 // What one frame of the panel shows, and the decision what to repaint: nothing while a frame
 // would show the same; the moving parts whose inputs changed (a dial's knob or fader and its
 // readout, a switch key's label, the rocker, the lit preset key, the meter's needle); or the whole
-// panel for a new look, a first frame, or when the parts would cover most of it anyway.
+// panel for a new look or a first frame.
 #pragma once
 
 #include "params/Mini.h"
@@ -17,8 +17,8 @@ struct PanelFrame
     int look = Mini::Original;
 };
 
-// The device pixels a repaint changes: rectangles, which may overlap, holding every pixel that
-// differs from the last frame painted; none when nothing does.
+// The device pixels a repaint changes: rectangles, apart from each other, holding every pixel
+// that differs from the last frame painted; none when nothing does.
 struct Repaint
 {
     std::vector<Hardware::PixelRect> areas;

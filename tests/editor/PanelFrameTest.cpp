@@ -124,7 +124,8 @@ TEST(FrameTracker, aValueNotANumberEqualsItself)
     EXPECT_TRUE(tracker.needed(odd, one).none());
 }
 
-// A fader's handle travels further than a knob's pointer turns: its part follows the look.
+// A fader's handle travels further than a knob's pointer turns: its part follows the look, and
+// reaches into the readout's area, so the two are painted as one.
 TEST(FrameTracker, aDialsPartsAreThoseOfTheLook)
 {
     FrameTracker tracker;
@@ -132,9 +133,12 @@ TEST(FrameTracker, aDialsPartsAreThoseOfTheLook)
     silver.look = Mini::Silver;
     tracker.painted(silver);
     silver.values[Mini::Output] = 0.1;
-    const std::vector<MovingPart> parts{{Kind::Control, 6}, {Kind::Readout, 6}, {Kind::PresetKey, 0}};
-    EXPECT_EQ(tracker.needed(silver, one).areas, areasOf(parts, Mini::Silver, one));
-    EXPECT_GT(Hardware::area(parts[0], Mini::Silver, one).height, Hardware::area(parts[0], Mini::Original, one).height);
+    const MovingPart handle{Kind::Control, 6}, readout{Kind::Readout, 6}, sweep{Kind::PresetKey, 0};
+    const Hardware::PixelRect handleArea = Hardware::area(handle, Mini::Silver, one);
+    EXPECT_GT(handleArea.height, Hardware::area(handle, Mini::Original, one).height);
+    EXPECT_EQ(tracker.needed(silver, one).areas,
+              (std::vector<Hardware::PixelRect>{Hardware::unite(handleArea, Hardware::area(readout, Mini::Silver, one)),
+                                                Hardware::area(sweep, Mini::Silver, one)}));
 }
 
 TEST(FrameTracker, timerWaitsDuringADragAndAfterAForget)

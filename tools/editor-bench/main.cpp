@@ -1,7 +1,7 @@
-// kalmoro-editor-idle: what an open editor costs while nothing happens, while only the control
-// meter moves (the LFO running: the host hands the controller a new meter value every block), and
-// while automation plays one knob or all seven dials (a new value every 10 ms, as a host's
-// automation playback gives). The editor is opened from the bundle as a host opens it, at the
+// kalmoro-editor-idle: what an open editor costs while nothing happens, while the host hands the
+// controller a meter value every block that stays the same (Manual mode) or moves (the LFO
+// running), and while automation plays one knob or all seven dials (a new value every 10 ms, as
+// a host's automation playback gives). The editor is opened from the bundle as a host opens it, at the
 // content scale given; CPU time is the process's, paints are those that reach the editor's window.
 // Usage: kalmoro-editor-idle <Kalmoro.vst3 bundle or library> [seconds per phase, default 10]
 //        [content scale, default 1]
@@ -34,6 +34,10 @@ int fail(const char* what)
 
 // What the host hands the controller every block of a phase, `t` seconds into it.
 using Block = void (*)(Vst::IEditController&, double t);
+
+// In Manual mode the meter stands still, yet the host hands over its value every block: what
+// the blocks cost with nothing to show. The phases after it start from this value.
+void meterStill(Vst::IEditController& c, double) { c.setParamNormalized(controlMeter, 0.5); }
 
 void meterMoving(Vst::IEditController& c, double t)
 {
@@ -91,8 +95,9 @@ int measure(Vst::IEditController* controller, int seconds, float scale)
         session->run(1000, nullptr); // the first frame
         std::printf("content scale %.2f, opened: %ld paints in the first second\n", scale, session->paints());
         phase(*session, "idle", seconds, *controller, nullptr);
+        phase(*session, "meter still", seconds, *controller, meterStill);
         phase(*session, "meter moving", seconds, *controller, meterMoving);
-        controller->setParamNormalized(controlMeter, 0.5);
+        meterStill(*controller, 0);
         phase(*session, "one knob", seconds, *controller, oneKnob);
         phase(*session, "seven dials", seconds, *controller, sevenDials);
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -80,14 +81,23 @@ int main()
     PanelPicture picture;
     for (int look = 0; look < 3; ++look)
     {
-        const double backgroundMs = averageMilliseconds(renders, [&] {
-            Hardware::Skin fresh;
-            fresh.background(look);
-        });
-        const double firstFrameMs = averageMilliseconds(firstFrames, [&] {
-            Hardware::Skin fresh;
-            picture.paint(fresh, look, values, Mini::meterDefault, defaultKeys);
-        });
+        // Fresh painters, each holding no look yet, made and taken down outside the timing: each
+        // starts and stops the drawing library.
+        const auto freshPainters = [](int count) {
+            std::vector<std::unique_ptr<Hardware::Skin>> painters;
+            painters.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                painters.push_back(std::make_unique<Hardware::Skin>());
+            return painters;
+        };
+        std::vector<std::unique_ptr<Hardware::Skin>> painters = freshPainters(renders);
+        auto next = painters.begin();
+        const double backgroundMs = averageMilliseconds(renders, [&] { (*next++)->background(look); });
+        painters = freshPainters(firstFrames);
+        next = painters.begin();
+        const double firstFrameMs = averageMilliseconds(
+            firstFrames, [&] { picture.paint(**next++, look, values, Mini::meterDefault, defaultKeys); });
+        painters.clear();
         Hardware::Skin skin;
         picture.paint(skin, look, values, Mini::meterDefault, defaultKeys); // the look's background and layer
         const double frameMs =
