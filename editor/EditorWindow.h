@@ -25,14 +25,21 @@ struct MiniEditor::Window
     virtual void captureMouse() = 0;
     virtual void releaseMouse() = 0; // only when this window holds the mouse
     virtual void repaint() = 0;      // what changed, now rather than at the next tick
-    // Takes the view's size at its scale now: the window and its kept frame.
+    // Takes the view's size now: the window at windowWidth() x windowHeight(), and the kept frame
+    // at the panel's size at the view's scale. Whatever of the window the panel leaves is filled
+    // with surroundColor.
     virtual void resize() = 0;
+
+    // The dark of the panel's rim, around a panel that does not fill the window: 0x00RRGGBB.
+    static constexpr std::uint32_t surroundColor = 0x0E1214;
 
 protected:
     explicit Window(MiniEditor& owner) : view(owner) {}
 
     PanelInput& input() { return view.input; }
     const Hardware::DeviceScale& scale() const { return view.scale; }
+    int windowWidth() const { return view.windowWidth; }
+    int windowHeight() const { return view.windowHeight; }
     Repaint render(Hardware::Canvas& g) { return view.render(g); }
     Repaint due() const { return view.due(); }
     Repaint onTimer() const { return view.onTimer(); }

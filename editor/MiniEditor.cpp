@@ -3,6 +3,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/Presets.h"
 
+#include <algorithm>
+
 using namespace Steinberg;
 
 MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom)
@@ -52,7 +54,7 @@ tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
         return kInvalidArgument;
     contentScale = factor;
     const double wanted = ViewSize::deviceScale(contentScale, zoom);
-    if (wanted == scale.factor())
+    if (wanted == scale.factor() && scale.width() == windowWidth && scale.height() == windowHeight)
         return kResultTrue;
     rescale(wanted);
     if (window && plugFrame)
@@ -84,22 +86,33 @@ tresult PLUGIN_API MiniEditor::onSize(ViewRect* newSize)
         zoom = chosen; // the next view opens at it, and the controller state saves it
         controller->setDirty(true);
     }
-    const double wanted = ViewSize::deviceScale(contentScale, zoom);
-    if (wanted != scale.factor())
-        rescale(wanted);
+    resize(ViewSize::deviceScale(contentScale, zoom), newSize->getWidth(), newSize->getHeight());
     return kResultTrue;
 }
 
 void MiniEditor::rescale(double deviceScale)
 {
-    scale = Hardware::DeviceScale(deviceScale);
+    const Hardware::DeviceScale s(deviceScale);
+    resize(deviceScale, s.width(), s.height());
+}
+
+void MiniEditor::resize(double deviceScale, int width, int height)
+{
+    const Hardware::DeviceScale s(deviceScale);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (s == scale && width == windowWidth && height == windowHeight)
+        return;
+    scale = s;
+    windowWidth = width;
+    windowHeight = height;
     input.setScale(scale);
     ViewRect size(0, 0, scale.width(), scale.height());
     setRect(size);
     if (window)
     {
         window->resize();
-        frames.forget(); // a new frame at the new size
+        frames.forget(); // a new frame, at the new size
         window->repaint();
     }
 }

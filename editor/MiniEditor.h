@@ -58,7 +58,10 @@ public:
     struct Window; // the platform's window, while attached
 
 private:
-    // Takes a new device scale: the view's size, and while attached its window at once.
+    // Takes a device scale and the device pixels the window covers, at least the panel's at that
+    // scale unless the host gave less: the view's size, and while attached its window at once.
+    void resize(double deviceScale, int windowWidth, int windowHeight);
+    // The same with the window just the panel's size.
     void rescale(double deviceScale);
     PanelFrame currentFrame() const;
     // Brings the window's kept frame up to date on its canvas; tells what it drew.
@@ -83,6 +86,9 @@ private:
     double& zoom;
     double contentScale = ViewSize::smallestContentScale;
     Hardware::DeviceScale scale;
+    // The window's size in device pixels. A host that gives the view an area of another shape
+    // than the panel's gets the panel at the area's top left and the rest in the surround colour.
+    int windowWidth = 0, windowHeight = 0;
     Hardware::Skin skin;
     PanelInput input{*this};
     FrameTracker frames;

@@ -17,6 +17,8 @@
 
 #include "skin/GdiplusCanvas.h"
 
+#include <algorithm>
+
 extern HINSTANCE ghInst; // recorded by the module entry when the library is loaded
 
 const Steinberg::FIDString MiniEditor::platformType = Steinberg::kPlatformTypeHWND;
@@ -49,8 +51,7 @@ public:
     // The host resizes its own window; ours follows, and the next paint makes a frame that fits.
     void resize() override
     {
-        SetWindowPos(hwnd, nullptr, 0, 0, scale().width(), scale().height(),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, windowWidth(), windowHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         dropFrame();
     }
 
@@ -62,6 +63,7 @@ private:
     void invalidate(const Repaint& repaint);
     void paint();
     void invalidateBeyond(const Repaint& drawn, HRGN shown);
+    void fillBeyondFrame(HDC dc, const RECT& asked);
     bool keepFrame(HDC windowDc);
     void dropFrame();
 
@@ -95,7 +97,7 @@ void Win32Window::dropFrame()
 
 bool Win32Window::create(HWND parent)
 {
-    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, scale().width(), scale().height(),
+    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, windowWidth(), windowHeight(),
                            parent, nullptr, ghInst, this);
     if (!hwnd)
         return false;
@@ -212,14 +214,34 @@ void Win32Window::paint()
     {
         drawn = render(*canvas);
         canvas->flush();
-        // The paint's context is clipped to the update region.
+        // The paint's context is clipped to the update region; the frame holds the panel only.
         const RECT& r = ps.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, frameDc, r.left, r.top, SRCCOPY);
+        const int right = std::min<int>(r.right, scale().width()), bottom = std::min<int>(r.bottom, scale().height());
+        if (r.left < right && r.top < bottom)
+            BitBlt(dc, r.left, r.top, right - r.left, bottom - r.top, frameDc, r.left, r.top, SRCCOPY);
+        fillBeyondFrame(dc, r);
     }
     EndPaint(hwnd, &ps);
     invalidateBeyond(drawn, asked);
     if (asked)
         DeleteObject(asked);
+}
+
+// The parts of `asked` right of the frame and below it, in the surround colour.
+void Win32Window::fillBeyondFrame(HDC dc, const RECT& asked)
+{
+    const int w = scale().width(), h = scale().height();
+    if (asked.right <= w && asked.bottom <= h)
+        return;
+    HBRUSH surround =
+        CreateSolidBrush(RGB((surroundColor >> 16) & 0xFF, (surroundColor >> 8) & 0xFF, surroundColor & 0xFF));
+    if (!surround)
+        return;
+    const RECT right{std::max<LONG>(asked.left, w), asked.top, asked.right, asked.bottom};
+    const RECT below{asked.left, std::max<LONG>(asked.top, h), std::min<LONG>(asked.right, w), asked.bottom};
+    FillRect(dc, &right, surround); // nothing for an empty rectangle
+    FillRect(dc, &below, surround);
+    DeleteObject(surround);
 }
 
 void Win32Window::invalidateBeyond(const Repaint& drawn, HRGN shown)

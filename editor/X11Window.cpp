@@ -106,6 +106,7 @@ private:
     void pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time);
     void show();
     void copy(Hardware::PixelRect area);
+    void fillBeyondFrame(const Hardware::PixelRect& area);
     void stopListening();
     bool makeFrame(); // the off-screen frame at the view's size and scale
     void dropFrame();
@@ -113,7 +114,8 @@ private:
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
     xcb_gcontext_t gc = 0;
-    int width = 0, height = 0; // device pixels
+    int width = 0, height = 0;           // the window, device pixels
+    int frameWidth = 0, frameHeight = 0; // the kept frame: the panel at the view's scale
     std::size_t maxRequestBytes = 0;
     IPtr<Linux::IRunLoop> runLoop;
     RunLoopHandler* handler = nullptr;
@@ -166,8 +168,8 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
     if (!screen || !takesFramePixels(setup, screen))
         return false;
 
-    width = scale().width();
-    height = scale().height();
+    width = windowWidth();
+    height = windowHeight();
     window = xcb_generate_id(connection);
     // No background: the frame covers every pixel, and clearing first would flicker.
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
@@ -187,7 +189,9 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
         return false;
     }
     gc = xcb_generate_id(connection);
-    xcb_create_gc(connection, gc, window, 0, nullptr);
+    // The foreground fills what the panel leaves of the window; images ignore it.
+    const std::uint32_t surround = surroundColor;
+    xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND, &surround);
     xcb_map_window(connection, window);
     maxRequestBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
 
@@ -226,7 +230,9 @@ X11Window::~X11Window()
 
 bool X11Window::makeFrame()
 {
-    frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    frameWidth = scale().width();
+    frameHeight = scale().height();
+    frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frameWidth, frameHeight);
     context = cairo_create(frame);
     if (cairo_status(context) != CAIRO_STATUS_SUCCESS)
         return false;
@@ -249,14 +255,14 @@ void X11Window::dropFrame()
 // this size) nothing is shown until the next resize.
 void X11Window::resize()
 {
-    width = scale().width();
-    height = scale().height();
+    width = windowWidth();
+    height = windowHeight();
     const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     dropFrame();
     if (!makeFrame())
         dropFrame();
-    exposed = {};
+    exposed = {0, 0, width, height}; // the surround too, which no repaint of the panel covers
     xcb_flush(connection);
 }
 
@@ -365,7 +371,8 @@ void X11Window::show()
     xcb_flush(connection);
 }
 
-// In bands of rows that fit one request.
+// The frame's part of `area` in bands of rows that fit one request, and the rest of it within
+// the window in the surround colour.
 void X11Window::copy(Hardware::PixelRect area)
 {
     const int right = std::min(area.x + area.width, width), bottom = std::min(area.y + area.height, height);
@@ -375,14 +382,18 @@ void X11Window::copy(Hardware::PixelRect area)
     area.height = bottom - area.y;
     if (Hardware::isEmpty(area))
         return;
+    fillBeyondFrame(area);
+    const int frameRight = std::min(right, frameWidth), frameBottom = std::min(bottom, frameHeight);
+    if (area.x >= frameRight || area.y >= frameBottom)
+        return;
     const std::uint8_t* pixels = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
-    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(frameRight - area.x) * 4;
     const int rowsPerRequest =
         static_cast<int>(std::max<std::size_t>(1, (maxRequestBytes - putImageHeaderBytes) / rowBytes));
-    for (int y = area.y; y < bottom; y += rowsPerRequest)
+    for (int y = area.y; y < frameBottom; y += rowsPerRequest)
     {
-        const int rows = std::min(rowsPerRequest, bottom - y);
+        const int rows = std::min(rowsPerRequest, frameBottom - y);
         const std::uint8_t* data = pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(area.x) * 4;
         if (rowBytes != static_cast<std::size_t>(stride))
         {
@@ -391,10 +402,34 @@ void X11Window::copy(Hardware::PixelRect area)
                 std::copy_n(data + static_cast<std::size_t>(r) * stride, rowBytes, band.data() + rowBytes * r);
             data = band.data();
         }
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<std::uint16_t>(area.width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.x), static_cast<std::int16_t>(y),
-                      0, frameDepth, static_cast<std::uint32_t>(rowBytes * rows), data);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc,
+                      static_cast<std::uint16_t>(frameRight - area.x), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(area.x), static_cast<std::int16_t>(y), 0, frameDepth,
+                      static_cast<std::uint32_t>(rowBytes * rows), data);
     }
+}
+
+// The parts of `area` right of the frame and below it.
+void X11Window::fillBeyondFrame(const Hardware::PixelRect& area)
+{
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    xcb_rectangle_t beyond[2];
+    std::uint32_t count = 0;
+    if (right > frameWidth)
+    {
+        const int left = std::max(area.x, frameWidth);
+        beyond[count++] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(area.y),
+                           static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(area.height)};
+    }
+    if (bottom > frameHeight && area.x < frameWidth)
+    {
+        const int top = std::max(area.y, frameHeight);
+        beyond[count++] = {static_cast<std::int16_t>(area.x), static_cast<std::int16_t>(top),
+                           static_cast<std::uint16_t>(std::min(right, frameWidth) - area.x),
+                           static_cast<std::uint16_t>(bottom - top)};
+    }
+    if (count > 0)
+        xcb_poly_fill_rectangle(connection, window, gc, count, beyond);
 }
 
 } // namespace

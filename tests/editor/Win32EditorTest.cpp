@@ -3,6 +3,11 @@
 #include "HostileCalls.h"
 #include "Win32Harness.h"
 
+#include "editor/EditorWindow.h"
+#include "editor/Presets.h"
+#include "skin/PanelPicture.h"
+#include "support/ByteStream.h"
+
 #include "public.sdk/source/common/memorystream.h"
 
 #include <cstdlib>
@@ -260,6 +265,116 @@ TEST_F(HostTest, contentScaleTwoWhileAttached)
     editor->removed();
     editor->release();
     DestroyWindow(large);
+}
+
+// How many of the window's pixels stray from the panel picture at `scale` with the controller's
+// values, inside the panel's part of the window, by more than the level the Windows image
+// drawing may round.
+int strayFromPicture(const probe::Pixels& shown, Hardware::DeviceScale scale, Controller& controller)
+{
+    ParamValues values{};
+    for (int id = 0; id < paramCount; ++id)
+        values[id] = controller.getParamNormalized(static_cast<Steinberg::Vst::ParamID>(id));
+    Hardware::Skin skin;
+    PanelPicture picture(scale);
+    picture.paint(skin, controller.appearance, values, controller.getParamNormalized(Mini::ControlMeter),
+                  Mini::presetKeys(values));
+    int stray = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+        {
+            const std::uint32_t p = picture.rgb(x, y);
+            stray += looksLike(shown.at(x, y), {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                                static_cast<int>(p & 0xFF)})
+                         ? 0
+                         : 1;
+        }
+    return stray;
+}
+
+// The user drags the corner of the host's window: the host asks what size the view would take,
+// resizes its window to it and tells the view with onSize. The panel follows at that size,
+// keeps its shape, and remembers the size for the next view and the project.
+TEST_F(HostTest, resizedByTheUser)
+{
+    HWND large = probe::createHostWindow(0, 0);
+    SetWindowPos(large, nullptr, 0, 0, 1800, 1120, SWP_NOZORDER);
+    MiniEditor* editor = openEditor(large);
+    ASSERT_NE(editor, nullptr);
+    HWND w = windowOf(editor);
+    EXPECT_EQ(editor->canResize(), kResultTrue);
+
+    struct Case
+    {
+        int askedWidth, askedHeight, width, height;
+    } cases[] = {{1350, 1000, 1350, 840}, {450, 280, 450, 280}, {1800, 1120, 1800, 1120}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.askedWidth);
+        Steinberg::ViewRect asked(0, 0, c.askedWidth, c.askedHeight);
+        ASSERT_EQ(editor->checkSizeConstraint(&asked), kResultTrue);
+        EXPECT_EQ(asked.getWidth(), c.width);
+        EXPECT_EQ(asked.getHeight(), c.height);
+        ASSERT_EQ(editor->onSize(&asked), kResultTrue);
+        RECT client{};
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+        UpdateWindow(w);
+        EXPECT_EQ(strayFromPicture(probe::windowPixels(w), Hardware::DeviceScale(c.width / 900.0), *controller), 0);
+    }
+    EXPECT_EQ(controller->editorZoom, 2.0);
+
+    // A zoom of 1.5: the mouse rules hold in panel pixels.
+    Steinberg::ViewRect zoomed(0, 0, 1350, 840);
+    ASSERT_EQ(editor->onSize(&zoomed), kResultTrue);
+    take();
+    press(w, 1125, 615); // the rocker at panel (750, 410)
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
+    set(Mini::Depth, 0.4);
+    press(w, 450, 375);  // Depth's column at panel (300, 250)
+    moveTo(w, 450, 360); // 15 device pixels up: 10 panel pixels
+    release(w, 450, 360);
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
+
+    // A host that gives an area of another shape: the panel at its top left, the rest the
+    // surround colour.
+    Steinberg::ViewRect odd(0, 0, 1700, 760);
+    ASSERT_EQ(editor->onSize(&odd), kResultTrue);
+    UpdateWindow(w);
+    const probe::Pixels oddPixels = probe::windowPixels(w);
+    ASSERT_EQ(oddPixels.width, 1700);
+    ASSERT_EQ(oddPixels.height, 760);
+    EXPECT_EQ(strayFromPicture(oddPixels, Hardware::DeviceScale(760 / 560.0), *controller), 0);
+    const std::uint32_t surround = MiniEditor::Window::surroundColor;
+    for (int x : {1222, 1400, 1699})
+        EXPECT_TRUE(
+            looksLike(oddPixels.at(x, 400), {static_cast<int>(surround >> 16), static_cast<int>((surround >> 8) & 0xFF),
+                                             static_cast<int>(surround & 0xFF)}))
+            << x;
+
+    // A new view opens at the size the user chose; so does one of a controller given the state.
+    editor->removed();
+    editor->release();
+    DestroyWindow(large);
+    Steinberg::IPlugView* again = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(again->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 1221);
+    EXPECT_EQ(size.getHeight(), 760);
+    again->release();
+    testhost::ByteStream saved;
+    ASSERT_EQ(controller->getState(&saved), kResultOk);
+    Controller* other = new Controller;
+    ASSERT_EQ(other->initialize(nullptr), kResultOk);
+    saved.rewind();
+    ASSERT_EQ(other->setState(&saved), kResultOk);
+    Steinberg::IPlugView* reloaded = other->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_EQ(reloaded->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 1221);
+    reloaded->release();
+    other->terminate();
+    other->release();
 }
 
 // Marks the window where the editor would draw, straight on the screen.

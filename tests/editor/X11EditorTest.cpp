@@ -6,8 +6,12 @@
 #include "hosting/X11Host.h"
 
 #include "controller/Controller.h"
+#include "editor/EditorWindow.h"
 #include "editor/MiniEditor.h"
+#include "editor/Presets.h"
 #include "skin/Layout.h"
+#include "skin/PanelPicture.h"
+#include "support/ByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +393,110 @@ TEST_F(X11Editor, contentScaleWhileAttached)
     EXPECT_EQ(setContentScale(*editor, 2), kResultTrue);
     EXPECT_EQ(host.resizeRequests.size(), 1u) << "the same factor again changes nothing";
     close(editor);
+    host.destroyWindow(large);
+}
+
+// How many of the window's pixels differ from the panel picture at `scale` with the controller's
+// values, inside the panel's part of the window.
+int differencesFromPicture(const x11host::Pixels& shownPixels, Hardware::DeviceScale scale, Controller& controller)
+{
+    ParamValues values{};
+    for (int id = 0; id < paramCount; ++id)
+        values[id] = controller.getParamNormalized(static_cast<Steinberg::Vst::ParamID>(id));
+    Hardware::Skin skin;
+    PanelPicture picture(scale);
+    picture.paint(skin, controller.appearance, values, controller.getParamNormalized(Mini::ControlMeter),
+                  Mini::presetKeys(values));
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += (shownPixels.at(x, y) & 0xFFFFFFu) != picture.rgb(x, y) ? 1 : 0;
+    return differing;
+}
+
+// The user drags the corner of the host's window: the host asks what size the view would take,
+// resizes its window to it and tells the view with onSize. The panel follows at that size,
+// keeps its shape, and remembers the size for the next view and the project.
+TEST_F(X11Editor, resizedByTheUser)
+{
+    const xcb_window_t large = host.openWindow(hostLeft, hostTop, 1800, 1120);
+    MiniEditor* editor = openEditor(large);
+    EXPECT_EQ(editor->canResize(), kResultTrue);
+
+    struct Case
+    {
+        int askedWidth, askedHeight, width, height;
+    } cases[] = {{1350, 1000, 1350, 840}, {450, 280, 450, 280}, {1800, 1120, 1800, 1120}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.askedWidth);
+        Steinberg::ViewRect asked(0, 0, c.askedWidth, c.askedHeight);
+        ASSERT_EQ(editor->checkSizeConstraint(&asked), kResultTrue);
+        EXPECT_EQ(asked.getWidth(), c.width);
+        EXPECT_EQ(asked.getHeight(), c.height);
+        ASSERT_EQ(editor->onSize(&asked), kResultTrue);
+        host.run(tick + 50);
+        Steinberg::ViewRect size;
+        editor->getSize(&size);
+        EXPECT_EQ(size.getWidth(), c.width);
+        const x11host::Pixels pixels = shown(editor);
+        ASSERT_EQ(pixels.width, c.width);
+        ASSERT_EQ(pixels.height, c.height);
+        EXPECT_EQ(differencesFromPicture(pixels, Hardware::DeviceScale(c.width / 900.0), *controller), 0);
+    }
+    EXPECT_TRUE(host.resizeRequests.empty()) << "the view never asks back from onSize";
+    EXPECT_EQ(controller->editorZoom, 2.0);
+
+    // A zoom of 1.5: the mouse rules hold in panel pixels.
+    Steinberg::ViewRect zoomed(0, 0, 1350, 840);
+    ASSERT_EQ(editor->onSize(&zoomed), kResultTrue);
+    host.run(tick + 50);
+    take();
+    pressAt(1125, 615); // the rocker at panel (750, 410)
+    releaseButton();
+    settle();
+    EXPECT_EQ(take(), bracket(Mini::Bypass, 1));
+    controller->setParamNormalized(Mini::Depth, 0.4);
+    pressAt(450, 375); // Depth's column at panel (300, 250)
+    settle();
+    moveTo(450, 360); // 15 device pixels up: 10 panel pixels
+    settle();
+    releaseButton();
+    settle();
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), end(Mini::Depth)}));
+
+    // A host that gives an area of another shape: the panel at its top left, the rest the
+    // surround colour, nothing left of what was there before.
+    Steinberg::ViewRect odd(0, 0, 1700, 760);
+    ASSERT_EQ(editor->onSize(&odd), kResultTrue);
+    host.run(2 * tick);
+    const x11host::Pixels oddPixels = shown(editor);
+    ASSERT_EQ(oddPixels.width, 1700);
+    ASSERT_EQ(oddPixels.height, 760);
+    EXPECT_EQ(differencesFromPicture(oddPixels, Hardware::DeviceScale(760 / 560.0), *controller), 0);
+    for (int x : {1222, 1400, 1699})
+        EXPECT_EQ(oddPixels.at(x, 400) & 0xFFFFFFu, MiniEditor::Window::surroundColor) << x;
+
+    // A new view opens at the size the user chose; so does one of a controller given the state.
+    close(editor);
+    Steinberg::IPlugView* again = controller->createView("editor");
+    Steinberg::ViewRect size;
+    ASSERT_EQ(again->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 1221);
+    EXPECT_EQ(size.getHeight(), 760);
+    again->release();
+    testhost::ByteStream saved;
+    ASSERT_EQ(controller->getState(&saved), kResultOk);
+    Controller* other = new Controller;
+    ASSERT_EQ(other->initialize(nullptr), kResultOk);
+    saved.rewind();
+    ASSERT_EQ(other->setState(&saved), kResultOk);
+    Steinberg::IPlugView* reloaded = other->createView("editor");
+    ASSERT_EQ(reloaded->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 1221);
+    reloaded->release();
+    other->terminate();
+    other->release();
     host.destroyWindow(large);
 }
 
