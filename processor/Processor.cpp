@@ -186,10 +186,10 @@ tresult PLUGIN_API Processor::setProcessing(TBool state)
 void Processor::stopped()
 {
     processingOn.store(false);
-    blockSinceStop.store(false);
+    stops.fetch_add(1);
 }
 
-bool Processor::isProcessing() const { return processingOn.load() || blockSinceStop.load(); }
+bool Processor::isProcessing() const { return processingOn.load() || blockBegunUnder.load() == stops.load(); }
 
 // The release pairs with the acquire in takeHostRequests, which so sees the rate stored before.
 void Processor::request(unsigned what) { requests.fetch_or(what, std::memory_order_release); }
@@ -337,6 +337,7 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
 // exceed their announcement, and the host's buffers are what numSamples says they are.
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
+    const std::uint32_t stopsBefore = stops.load();
     takeHostRequests();
     if (data.symbolicSampleSize == kSample64)
         processAudio<double>(data);
@@ -344,10 +345,10 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         processAudio<float>(data);
     published.write() = {targets, appliedLoad};
     published.publish();
-    if (!blockSinceStop.load(std::memory_order_relaxed))
-        blockSinceStop.store(true);
-    if (data.numSamples == 0)
+    if (data.numSamples == 0) // a flush moves parameters only: processing has not begun
         return kResultOk;
+    if (blockBegunUnder.load(std::memory_order_relaxed) != stopsBefore)
+        blockBegunUnder.store(stopsBefore);
 
     if (data.numOutputs > 0 && data.outputs)
         data.outputs[0].silenceFlags = 0;

@@ -98,6 +98,32 @@ struct Pair
     }
 };
 
+// The host's list of parameter changes, read at the start of a block: here the host stops on
+// another thread while that block runs, as it may when the user deactivates the plug-in.
+class StopDuringTheBlock final : public IParameterChanges
+{
+public:
+    explicit StopDuringTheBlock(Pair& p) : pair(p) {}
+    int32 PLUGIN_API getParameterCount() override
+    {
+        pair.audio->setProcessing(false);
+        pair.component->setActive(false);
+        return 0;
+    }
+    IParamValueQueue* PLUGIN_API getParameterData(int32) override { return nullptr; }
+    IParamValueQueue* PLUGIN_API addParameterData(const ParamID&, int32&) override { return nullptr; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    Pair& pair;
+};
+
 class ConnectionTest : public testing::Test
 {
 protected:
@@ -141,6 +167,22 @@ TEST_F(ConnectionTest, EditsReachTheSavedStateWheneverTheProcessorDoesNotProcess
              t.runBlock();
              t.audio->setProcessing(false);
              t.component->setActive(false);
+         },
+         true},
+        {"stopped while its last block ran",
+         [](Pair& t) {
+             t.start();
+             StopDuringTheBlock stopping(t);
+             Block<float> b(64, 2, 2);
+             b.data.inputParameterChanges = &stopping;
+             b.run(*t.audio);
+         },
+         true},
+        {"flushed while inactive",
+         [](Pair& t) {
+             t.setUp();
+             Block<float> flush(0, 2, 2);
+             flush.run(*t.audio);
          },
          true},
         {"processing switched on again",

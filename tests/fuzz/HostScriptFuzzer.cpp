@@ -84,8 +84,8 @@ SpeakerArrangement arrangement(FuzzedDataProvider& in)
 // One host: the processor and controller, and buffers for the largest block it sends.
 struct Host : Plugin
 {
-    // Whether the processor processes, as the host knows it: switched on, or a block ran since
-    // the last stop.
+    // Whether the processor processes, as the host knows it: switched on, or a block (not a
+    // flush) ran since the last stop.
     bool processingOn = false;
     bool blockSinceStop = false;
     bool processing() const { return processingOn || blockSinceStop; }
@@ -310,7 +310,7 @@ struct Host : Plugin
         data.outputParameterChanges = in.ConsumeIntegralInRange(0, 9) ? &reports : nullptr;
 
         require(audio->process(data) == kResultOk, "a block is processed");
-        blockSinceStop = true;
+        blockSinceStop = blockSinceStop || data.numSamples != 0; // a flush is not a block
         if (data.numSamples == 0 || !data.outputParameterChanges)
             return;
         require(reports.count == 1 && reports.queues[0].count == 1, "one meter point a block");
