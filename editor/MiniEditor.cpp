@@ -2,6 +2,7 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/Presets.h"
+#include "vst3/Boundary.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ tresult PLUGIN_API MiniEditor::attached(void* parent, FIDString type)
 {
     if (isPlatformTypeSupported(type) != kResultTrue || !parent || window)
         return kResultFalse;
-    window = Window::open(*this, parent, plugFrame);
+    window = withoutExceptions(std::unique_ptr<Window>{}, [&] { return Window::open(*this, parent, plugFrame); });
     if (!window)
         return kResultFalse;
     frames.forget();
@@ -80,7 +81,9 @@ tresult PLUGIN_API MiniEditor::onSize(ViewRect* newSize)
 {
     if (!newSize)
         return kInvalidArgument;
-    const double chosen = ViewSize::zoomToFit(newSize->getWidth(), newSize->getHeight(), contentScale);
+    if (newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
+        return kResultTrue; // a minimised window: nothing to show, and no size the user chose
+    const double chosen = ViewSize::zoomForSize(newSize->getWidth(), newSize->getHeight(), contentScale, zoom);
     if (chosen != zoom)
     {
         zoom = chosen; // the next view opens at it, and the controller state saves it
@@ -111,9 +114,12 @@ void MiniEditor::resize(double deviceScale, int width, int height)
     setRect(size);
     if (window)
     {
-        window->resize();
         frames.forget(); // a new frame, at the new size
-        window->repaint();
+        // Out of memory, the window keeps its old frame: the next tick asks again.
+        withoutExceptions([this] {
+            window->resize();
+            window->repaint();
+        });
     }
 }
 

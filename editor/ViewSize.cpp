@@ -1,5 +1,6 @@
 #include "editor/ViewSize.h"
 
+#include "skin/DeviceScale.h"
 #include "skin/Layout.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ double zoomToFit(int width, int height, double contentScale)
     const double fit =
         std::min(static_cast<double>(width) / Layout::panelWidth, static_cast<double>(height) / Layout::panelHeight);
     return bounded(fit, contentScale) / contentScale;
+}
+
+double zoomForSize(int width, int height, double contentScale, double currentZoom)
+{
+    const Hardware::DeviceScale current(deviceScale(contentScale, currentZoom));
+    return current.width() == width && current.height() == height ? currentZoom
+                                                                  : zoomToFit(width, height, contentScale);
 }
 
 } // namespace ViewSize

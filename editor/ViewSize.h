@@ -26,4 +26,10 @@ double deviceScale(double contentScale, double zoom);
 // (not positive) gives the smallest zoom.
 double zoomToFit(int width, int height, double contentScale);
 
+// The zoom a window of width x height device pixels stands for: `currentZoom` while it still
+// gives exactly that size (a host hands the view's own size back through onSize, and at a
+// content scale such as 1.2 the fitted zoom would differ from it in the last bit), the fitted
+// zoom otherwise.
+double zoomForSize(int width, int height, double contentScale, double currentZoom);
+
 } // namespace ViewSize

@@ -16,6 +16,7 @@
 #include "editor/EditorWindow.h"
 
 #include "skin/GdiplusCanvas.h"
+#include "vst3/Boundary.h"
 
 #include <algorithm>
 
@@ -40,7 +41,12 @@ public:
 
     bool create(HWND parent);
     std::uintptr_t id() const override { return reinterpret_cast<std::uintptr_t>(hwnd); }
-    void stopTimer() override { KillTimer(hwnd, repaintTimerId); }
+    // Each call on the window checks it is still there: a null handle would mean the desktop.
+    void stopTimer() override
+    {
+        if (hwnd)
+            KillTimer(hwnd, repaintTimerId);
+    }
     void captureMouse() override { SetCapture(hwnd); }
     void releaseMouse() override
     {
@@ -51,6 +57,8 @@ public:
     // The host resizes its own window; ours follows, and the next paint makes a frame that fits.
     void resize() override
     {
+        if (!hwnd)
+            return;
         SetWindowPos(hwnd, nullptr, 0, 0, windowWidth(), windowHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         dropFrame();
     }
@@ -114,7 +122,17 @@ LRESULT CALLBACK Win32Window::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         window->hwnd = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
-    return window ? window->message(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+    if (!window)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    // No exception may unwind into the system's code: out of memory, the message gets the
+    // system's own answer (a paint validates the window, and the next tick asks again).
+    LRESULT result = 0;
+    if (withoutExceptions(false, [&] {
+            result = window->message(msg, wp, lp);
+            return true;
+        }))
+        return result;
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
@@ -191,6 +209,8 @@ bool Win32Window::keepFrame(HDC windowDc)
 // Without erasing: the paint covers every pixel it is asked for.
 void Win32Window::invalidate(const Repaint& repaint)
 {
+    if (!hwnd)
+        return;
     for (const Hardware::PixelRect& area : repaint.areas)
     {
         const RECT r = toRect(area);

@@ -7,6 +7,7 @@
 #include "editor/EditorWindow.h"
 
 #include "skin/CairoCanvas.h"
+#include "vst3/Boundary.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 
@@ -129,16 +130,17 @@ private:
     Hardware::PixelRect exposed{};
 };
 
+// No exception may unwind into the host's run loop: out of memory, the next call tries again.
 void PLUGIN_API RunLoopHandler::onFDIsSet(Linux::FileDescriptor)
 {
     if (window)
-        window->service(false);
+        withoutExceptions([this] { window->service(false); });
 }
 
 void PLUGIN_API RunLoopHandler::onTimer()
 {
     if (window)
-        window->service(true);
+        withoutExceptions([this] { window->service(true); });
 }
 
 bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)

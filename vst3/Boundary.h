@@ -1,6 +1,6 @@
 // The module boundary: no exception may reach the host. Entry points whose work can throw
-// (allocation of buses, parameters, factory entries and the editor) run that work through
-// withoutExceptions and answer with a result code instead.
+// (allocation of buses, parameters, factory entries, the editor, its window and its frames) run
+// that work through withoutExceptions and answer with a result code instead.
 #pragma once
 
 #include "pluginterfaces/base/funknown.h"
@@ -19,6 +19,18 @@ std::invoke_result_t<Work&> withoutExceptions(std::invoke_result_t<Work&> failur
     {
         return failure;
     }
+}
+
+// For a call that answers nothing (a run loop's or a window's callback): a failure is dropped,
+// and the next call tries again.
+template <typename Work> void withoutExceptions(Work&& work) noexcept
+{
+    try
+    {
+        work();
+    }
+    catch (...)
+    {}
 }
 
 // IConnectionPoint::notify for both classes. The SDK's ComponentBase::notify reads a text

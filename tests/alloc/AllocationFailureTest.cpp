@@ -1,5 +1,5 @@
 // No exception crosses the module boundary when memory runs out. A host brings the plug-in up
-// (factory, both classes, initialize, the editor) again and again while the replaced operator
+// (factory, both classes, initialize, the editor, on Windows also its window) again and again while the replaced operator
 // new fails the first, then the second, then the third allocation and so on; every entry point
 // must answer with a result code or a null object, and what was built must be released again
 // (LeakSanitizer watches in the sanitized build).
@@ -9,6 +9,7 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -16,6 +17,10 @@
 
 #include <cstdlib>
 #include <new>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -71,6 +76,29 @@ template <typename Interface> IPtr<Interface> create(IPluginFactory& factory, co
     return owned(obj);
 }
 
+// The editor in a host's window, resized by the user and moved to a HiDPI screen. Only on
+// Windows, where the test has a display at hand (the X11 window is tested on its own display).
+bool showView(IPlugView& view)
+{
+#ifdef _WIN32
+    HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1800, 1120, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!host)
+        return false;
+    bool shown = view.attached(host, kPlatformTypeHWND) == kResultOk;
+    ViewRect larger(0, 0, 1350, 840);
+    shown = shown && view.onSize(&larger) == kResultTrue;
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(&view);
+    shown = shown && scaling && scaling->setContentScaleFactor(2) == kResultTrue;
+    view.removed();
+    DestroyWindow(host);
+    return shown;
+#else
+    (void)view;
+    return true;
+#endif
+}
+
 // What a host does to bring the plug-in up; false at the first call that reports a failure.
 // Everything made is released on the way out.
 bool startUp()
@@ -85,10 +113,11 @@ bool startUp()
     IPtr<IEditController> controller = processorUp ? create<IEditController>(*factory, controllerID) : nullptr;
     const bool controllerUp = controller && controller->initialize(nullptr) == kResultOk;
     IPtr<IPlugView> view = controllerUp ? owned(controller->createView(ViewType::kEditor)) : nullptr;
+    const bool viewUp = view && showView(*view);
     if (controller)
         controller->terminate();
     component->terminate();
-    return view != nullptr;
+    return viewUp;
 }
 
 TEST(AllocationFailure, eachFailingAllocationOfStartUpIsAnsweredWithACode)

@@ -62,4 +62,21 @@ TEST(ViewSize, theZoomIsOnTopOfTheContentScale)
     EXPECT_EQ(ViewSize::zoomToFit(1350, 840, 1), 1.5);
 }
 
+// Hosts hand the view's own size back through onSize (on opening, on a change of screen): that
+// must not count as a size the user chose, at any content scale, or the project turns dirty and
+// its saved state grows for nothing.
+TEST(ViewSize, theViewsOwnSizeHandedBackKeepsItsZoom)
+{
+    for (int tenths = 10; tenths <= 40; ++tenths)
+        for (double zoom : {1.0, 0.7, 1.5, 3.25})
+        {
+            const double contentScale = tenths / 10.0;
+            const Hardware::DeviceScale own(ViewSize::deviceScale(contentScale, zoom));
+            EXPECT_EQ(ViewSize::zoomForSize(own.width(), own.height(), contentScale, zoom), zoom)
+                << "content scale " << contentScale << ", zoom " << zoom;
+        }
+    EXPECT_EQ(ViewSize::zoomForSize(1350, 840, 1, 1), 1.5) << "another size is the user's";
+    EXPECT_EQ(ViewSize::zoomForSize(1350, 840, 1, 2), 1.5);
+}
+
 } // namespace

@@ -81,6 +81,26 @@ TEST_F(HostTest, everyViewCallOfAHostileHostGetsAResult)
     view->release();
 }
 
+// A host may destroy its window, and ours with it, before it removes the view, and resize or
+// rescale the view in between: no other window on the desktop is touched.
+TEST_F(HostTest, aViewWhoseWindowTheHostDestroyedTouchesNoOtherWindow)
+{
+    HWND parent = probe::createHostWindow(0, 0);
+    MiniEditor* editor = openEditor(parent);
+    ASSERT_NE(editor, nullptr);
+    HWND bystander = probe::createHostWindow(200, 200);
+    DestroyWindow(parent);
+    UpdateWindow(bystander);
+    ValidateRect(bystander, nullptr);
+    Steinberg::ViewRect larger(0, 0, 1350, 840);
+    EXPECT_EQ(editor->onSize(&larger), kResultTrue);
+    EXPECT_EQ(setContentScale(*editor, 2), kResultTrue);
+    EXPECT_FALSE(GetUpdateRect(bystander, nullptr, FALSE)) << "another window was invalidated";
+    EXPECT_EQ(editor->removed(), kResultOk);
+    editor->release();
+    DestroyWindow(bystander);
+}
+
 TEST_F(EditorTest, paintsThePanelDoubleBufferedInTheCurrentLook)
 {
     for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
@@ -320,6 +340,12 @@ TEST_F(HostTest, resizedByTheUser)
         EXPECT_EQ(differing(resized, probe::windowPixels(windowOf(editor)), c.width, c.height), 0);
     }
     EXPECT_EQ(controller->editorZoom, 2.0);
+    Steinberg::ViewRect minimised(0, 0, 0, 0);
+    ASSERT_EQ(editor->onSize(&minimised), kResultTrue);
+    EXPECT_EQ(controller->editorZoom, 2.0) << "a minimised window is no size the user chose";
+    RECT client{};
+    GetClientRect(windowOf(editor), &client);
+    EXPECT_EQ(client.right, 1800);
 
     // A zoom of 1.5: the mouse rules hold in panel pixels.
     Steinberg::ViewRect zoomed(0, 0, 1350, 840);

@@ -446,6 +446,10 @@ TEST_F(X11Editor, resizedByTheUser)
     }
     EXPECT_TRUE(host.resizeRequests.empty()) << "the view never asks back from onSize";
     EXPECT_EQ(controller->editorZoom, 2.0);
+    Steinberg::ViewRect minimised(0, 0, 0, 0);
+    ASSERT_EQ(editor->onSize(&minimised), kResultTrue);
+    EXPECT_EQ(controller->editorZoom, 2.0) << "a minimised window is no size the user chose";
+    EXPECT_EQ(shown(editor).width, 1800);
 
     // A zoom of 1.5: the mouse rules hold in panel pixels.
     Steinberg::ViewRect zoomed(0, 0, 1350, 840);
