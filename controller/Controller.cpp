@@ -10,8 +10,6 @@
 
 #include "pluginterfaces/base/ustring.h"
 
-#include <cstdio>
-
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -100,7 +98,7 @@ tresult PLUGIN_API Controller::getParamStringByValue(ParamID id, ParamValue valu
     // The meter's value as the base prints it ("%.*f" at the parameter's precision), but cut
     // to the host's buffer: the base writes past it for large values.
     char text[hostStringSize];
-    std::snprintf(text, sizeof text, "%.*f", getParameterObject(id)->getPrecision(), valueNormalized);
+    Mini::formatFixed(text, sizeof text, valueNormalized, getParameterObject(id)->getPrecision());
     UString(string, hostStringSize).fromAscii(text);
     return kResultOk;
 }

@@ -11,7 +11,7 @@ packages=(
   libsndfile1-dev libcairo2-dev libfontconfig-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   fonts-liberation2 fonts-dejavu-core
-  sox ardour python3
+  sox ardour python3 locales
   clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev unzip
 )

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -195,6 +199,49 @@ TEST_F(ControllerTest, TheMeterAndUnknownIdsGetTheBaseTexts)
     EXPECT_EQ(host.getParamValueByString(Mini::ControlMeter, typed.data(), v), kResultOk);
     EXPECT_EQ(v, 0.25);
     EXPECT_EQ(host.getParamValueByString(55, typed.data(), v), kResultFalse);
+}
+
+// A locale whose decimal mark is a comma, as a host in a German desktop sets it for its own
+// texts; false when this machine cannot make one.
+bool setCommaLocale()
+{
+#ifdef _WIN32
+    return std::setlocale(LC_ALL, "German_Germany.1252") != nullptr;
+#else
+    // Made in a folder of its own (LOCPATH), so the test needs no locale installed system-wide.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kalmoro-locales";
+    std::filesystem::create_directories(dir);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0 && !std::filesystem::exists(dir / "de_DE.UTF-8"))
+        return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+#endif
+}
+
+TEST_F(ControllerTest, TextsAreTheSameInTheHostsLocale)
+{
+    if (!setCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    const std::string shownInTheLocale = printed;
+
+    const std::string depth = text(Mini::Depth, 0.4);
+    const std::string meter = text(Mini::ControlMeter, 0.25);
+    ParamValue typed = -1, typedMeter = -1;
+    auto oneAndAHalf = utf16("1.5 oct");
+    const tresult result = host.getParamValueByString(Mini::Depth, oneAndAHalf.data(), typed);
+    auto quarter = utf16("0.25");
+    host.getParamValueByString(Mini::ControlMeter, quarter.data(), typedMeter);
+    std::setlocale(LC_ALL, "C");
+
+    ASSERT_EQ(shownInTheLocale, "1,5") << "the locale has a decimal comma";
+    EXPECT_EQ(depth, "1.20 oct");
+    EXPECT_EQ(meter, "0.2500");
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(typed, 0.5);
+    EXPECT_EQ(typedMeter, 0.25);
 }
 
 struct EntryCase

@@ -1,9 +1,12 @@
 // The parameter rules every subsystem shares: cleaning, snapping and the two mappings.
 #include "params/Mini.h"
+#include "params/ValueText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -124,6 +127,63 @@ TEST(Params, defaultsAreTheTableColumn)
 {
     const ParamValues expected{0.62, 0.5, 0.4, 0.65, 0.27, 0.6666666666666666, 0.8, 0, 0, 1, 0};
     EXPECT_EQ(Mini::defaults(), expected);
+}
+
+// Typed numbers are read as strtod reads them in the C locale (this test runs in it), without
+// depending on the locale: every kind of number, its ends and what is not one.
+TEST(Params, aTypedNumberReadsAsStrtodReadsItInTheCLocale)
+{
+    for (const char* text : {"1000 Hz",
+                             " \t\n1.5",
+                             "+2",
+                             "-0.25 dB",
+                             ".5",
+                             "5.",
+                             "1e3",
+                             "1E-2x",
+                             "2e",
+                             "-inf",
+                             "Infinity",
+                             "nan",
+                             "NAN(x)",
+                             "0x1p4",
+                             "0X.8",
+                             "0x",
+                             "0xg",
+                             "1e309",
+                             "-1e309",
+                             "1e-400",
+                             "123456789012345678901234567890",
+                             "0.000000000000000000000000000001e-300",
+                             "4.9e-324",
+                             "2.5e-320",
+                             "0x1p-1080",
+                             "0x1p1100",
+                             "abc",
+                             "",
+                             ".",
+                             "-",
+                             "+-1",
+                             "--1",
+                             "e5",
+                             " ",
+                             "1,5"})
+    {
+        char* end = nullptr;
+        const double expected = std::strtod(text, &end);
+        const std::optional<double> read = Mini::leadingNumber(text);
+        ASSERT_EQ(read.has_value(), end != text) << "'" << text << "'";
+        if (!read)
+            continue;
+        if (std::isnan(expected))
+        {
+            EXPECT_TRUE(std::isnan(*read)) << "'" << text << "'";
+        }
+        else
+        {
+            EXPECT_EQ(*read, expected) << "'" << text << "'";
+        }
+    }
 }
 
 } // namespace
