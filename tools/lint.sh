@@ -13,10 +13,17 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "lint: ${#sources[@]} files formatted as .clang-format says"
 
-ours="^$root/(controller|dsp|editor|hosting|module|params|processor|sdk|skin|tools|vst3)/"
+# The checkout's path as a regular expression: "Kalmoro (copy)" must match itself, not a group.
+root_pattern=$(printf '%s' "$root" | sed 's/[][\.*^$(){}?+|]/\\&/g')
+ours="^$root_pattern/(controller|dsp|editor|hosting|module|params|processor|sdk|skin|tools|vst3)/"
 if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1; then
   grep -E -A3 'warning:|error:' "$build/clang-tidy.log" >&2 || tail -n 40 "$build/clang-tidy.log" >&2
   echo "lint: clang-tidy found faults (all of it in $build/clang-tidy.log)" >&2
   exit 1
 fi
-echo "lint: clang-tidy found nothing in $(grep -c '^clang-tidy' "$build/clang-tidy.log" || true) sources"
+checked=$(grep -c '^clang-tidy' "$build/clang-tidy.log" || true)
+if [ "$checked" -eq 0 ]; then
+  echo "lint: clang-tidy checked no source: is $build a configured linux build of this checkout?" >&2
+  exit 1
+fi
+echo "lint: clang-tidy found nothing in $checked sources"
