@@ -2,7 +2,7 @@
 // loaded by path as a host loads it. Each preset's values go in as a saved processor state; the
 // file holds what the effect then gives, as a host saves a preset: the processor state, the
 // controller state and metadata naming the preset by its key title.
-//   kalmoro-presets BUNDLE FOLDER
+//   kalmoro-presets BUNDLE FOLDER   (FOLDER made if missing; its earlier .vstpreset files replaced)
 // The files are named after the titles ("01  SWEEP" becomes "01 SWEEP.vstpreset").
 #include "editor/Presets.h"
 #include "hosting/HostedEffect.h"
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -59,8 +60,15 @@ int writePresets(PluginModule& module, const fs::path& folder)
     std::unique_ptr<HostedEffect> effect = HostedEffect::create(module, error);
     if (!effect)
         return failure(error);
-    fs::remove_all(folder); // no preset of an earlier build stays behind under an old name
-    fs::create_directories(folder);
+    // No preset of an earlier build stays behind under an old name; nothing else in the folder
+    // is touched.
+    std::error_code fsError;
+    fs::create_directories(folder, fsError);
+    if (fsError)
+        return failure("cannot make " + folder.string() + ": " + fsError.message());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, fsError))
+        if (entry.path().extension() == ".vstpreset")
+            fs::remove(entry.path(), fsError);
     for (const Preset& preset : Mini::presets)
     {
         const std::string title = narrow(preset.title);
