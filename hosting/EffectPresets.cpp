@@ -3,7 +3,7 @@
 // The file (little-endian, as on every platform we build for):
 //   header   'VST3', int32 version, 32-character class ID, int64 offset of the chunk list
 //   chunks   'Comp' the processor state, 'Cont' the controller state, 'Info' XML metadata
-//   list     'List', int32 count, then per chunk: ID, int64 offset, int64 size; it ends the file
+//   list     'List', int32 count, then per chunk: ID, int64 offset, int64 size (bytes may follow it)
 // PresetFile reads the list as far as it can and trusts its offsets, so a cut or damaged file is
 // checked here first, to refuse it with a reason instead of loading a part of it.
 #include "hosting/HostedEffect.h"
@@ -51,8 +51,10 @@ std::string structuralFault(const std::vector<char>& bytes)
         std::memcmp(bytes.data() + listOffset, getChunkID(kChunkList), sizeof(ChunkID)) != 0)
         return "is truncated or damaged: its chunk list is missing";
     const auto count = readAt<int32>(bytes, listOffset + chunkIdBytes);
-    if (count < 0 || size - listOffset - listHeaderBytes != count * listEntryBytes)
-        return "is truncated or damaged: its chunk list does not end where the file ends";
+    // Bytes after the list are allowed, as the SDK's reader allows them: a preset whose metadata
+    // was rewritten shorter in place may keep the old file's tail.
+    if (count < 0 || count * listEntryBytes > size - listOffset - listHeaderBytes)
+        return "is truncated or damaged: its chunk list runs past the end of the file";
     for (int32 i = 0; i < count; ++i)
     {
         const int64 entry = listOffset + listHeaderBytes + i * listEntryBytes;
