@@ -41,21 +41,31 @@ constexpr int openFlags = RTLD_NOW | RTLD_LOCAL;
 #endif
 
 // Kalmoro.vst3/Contents/<arch>/Kalmoro<ext>: where the VST 3 bundle layout puts the library.
-fs::path libraryInBundle(const fs::path& path)
+// The path is made absolute: dlopen and LoadLibrary look for a bare name ("Kalmoro.so") in
+// the system's library folders, not in the current one.
+fs::path libraryPathFor(const std::string& given)
 {
     std::error_code ec;
-    if (!fs::is_directory(path, ec))
-        return path;
-    fs::path library = path / "Contents" / bundleArch / path.stem();
-    library += libraryExtension;
-    return library;
+    fs::path path = fs::absolute(given, ec);
+    if (ec)
+        path = given;
+    // "Kalmoro.vst3/", as shell completion writes a folder, is the bundle Kalmoro.vst3.
+    while (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
+    if (fs::is_directory(path, ec))
+    {
+        fs::path library = path / "Contents" / bundleArch / path.stem();
+        library += libraryExtension;
+        path = library;
+    }
+    return path.make_preferred(); // LoadLibrary takes backslashes only
 }
 
 } // namespace
 
 PluginModule::PluginModule(const std::string& path)
 {
-    const fs::path file = libraryInBundle(fs::path(path));
+    const fs::path file = libraryPathFor(path);
     resolvedPath = file.string();
 #if defined(_WIN32)
     library = LoadLibraryW(file.wstring().c_str());

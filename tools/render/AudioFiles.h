@@ -1,5 +1,6 @@
 // Audio in and out of kalmoro-render, through libsndfile: any input the library reads (WAV,
-// AIFF, FLAC, ...) in blocks, and a 32-bit float WAV out that appears only once it is complete.
+// AIFF, FLAC, ...) in blocks, and a 32-bit float WAV (RF64 past 4 GiB) out that appears only
+// once it is complete.
 #pragma once
 
 #include "render/PendingFile.h"
@@ -15,9 +16,10 @@ public:
     virtual ~AudioSource() = default;
     virtual int channels() const = 0;
     virtual double sampleRateHz() const = 0;
-    virtual long long frames() const = 0;
-    // Fills up to `count` frames; fewer only at the end.
-    virtual int read(float* interleaved, int count) = 0;
+    virtual long long frames() const = 0; // -1 when not known ahead
+    // Fills up to `count` frames; fewer only at the end. -1, with `error` saying why, when the
+    // source cannot give the rest of its frames.
+    virtual int read(float* interleaved, int count, std::string& error) = 0;
 };
 
 class InputFile : public AudioSource
@@ -32,15 +34,19 @@ public:
 
     int channels() const override { return info.channels; }
     double sampleRateHz() const override { return info.samplerate; }
-    long long frames() const override { return info.frames; }
-    int read(float* interleaved, int count) override;
+    long long frames() const override { return info.frames == SF_COUNT_MAX ? -1 : info.frames; }
+    // A read error, or an end before the count the header gives, is an error.
+    int read(float* interleaved, int count, std::string& error) override;
 
 private:
     SNDFILE* file = nullptr;
     SF_INFO info{};
+    std::string filePath;
+    long long framesRead = 0;
 };
 
-// A 32-bit float WAV that appears under its name only when commit() succeeds (see PendingFile).
+// A 32-bit float WAV (RF64 past 4 GiB) that appears under its name only when commit() succeeds
+// (see PendingFile).
 class OutputFile
 {
 public:
@@ -49,8 +55,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    bool open(const std::string& path, int channels, double sampleRateHz, std::string& error);
-    bool write(const float* interleaved, int count);
+    // `frames`: how many are to come, -1 when that is not known.
+    bool open(const std::string& path, int channels, double sampleRateHz, long long frames, std::string& error);
+    bool write(const float* interleaved, int count, std::string& error);
+    // Completes the file under its temporary name: what could still fail in writing it.
+    bool finish(std::string& error);
+    // Finishes the file (see finish) and renames it over the target.
     bool commit(std::string& error);
 
 private:

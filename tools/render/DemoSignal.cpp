@@ -50,7 +50,7 @@ double DemoSignal::pinkNoise()
     return pinkPoles[0] + pinkPoles[1] + pinkPoles[2] + white * 0.1848;
 }
 
-int DemoSignal::read(float* interleaved, int count)
+int DemoSignal::read(float* interleaved, int count, std::string& /*error*/) // it never fails
 {
     const int n = static_cast<int>(std::min<long long>(count, totalFrames - position));
     const double fadeFrames = fadeSeconds * rateHz;

@@ -18,7 +18,7 @@ public:
     int channels() const override { return 2; }
     double sampleRateHz() const override { return rateHz; }
     long long frames() const override { return totalFrames; }
-    int read(float* interleaved, int count) override;
+    int read(float* interleaved, int count, std::string& error) override;
 
 private:
     static constexpr long long totalFrames = static_cast<long long>(rateHz * lengthSeconds);

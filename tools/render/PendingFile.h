@@ -20,7 +20,9 @@ public:
     bool write(const char* bytes, std::size_t count);
     // Hands the open temporary file over to a writer that closes it itself (libsndfile).
     int releaseDescriptor();
-    // Closes the temporary file, if it is still ours, and renames it over the target.
+    // Closes the temporary file, if it is still ours: what could still fail in writing it.
+    bool close(std::string& error);
+    // Closes the temporary file (see close) and renames it over the target.
     bool commit(std::string& error);
     void discard();
 

@@ -48,6 +48,15 @@ first=$(od -An -t u8 -j $((list + 12)) -N 8 "$rise" | tr -d ' ') # where the fir
 # The first chunk made to reach one byte into the chunk list: inside the file, but not in its data.
 cp "$rise" into-list.vstpreset && patch into-list.vstpreset $((list + 20)) "$(le64 $((list - first + 1)))"
 
+# FLAC inputs: cut in half; with a header that promises twice the frames the file holds (as a file
+# cut where a block ends reads: cleanly, only too short); with no frame count, as a stream written
+# on the fly may have. STREAMINFO, the first block after "fLaC", keeps the count's lower 32 bits at 22.
+sox mono.wav mono.flac
+head -c $(($(stat -c %s mono.flac) / 2)) mono.flac > cut.flac
+cp mono.flac promises-more.flac && patch promises-more.flac 22 '\x00\x00\xac\x44' # 44100
+cp mono.flac no-count.flac && patch no-count.flac 22 '\x00\x00\x00\x00'
+mkdir folder
+
 # refused <what> <expected exit> <message pattern> <args...>: must write nothing, leaving keep.wav
 # untouched and no new file behind (the --save-preset target included).
 refused() {
@@ -69,6 +78,9 @@ refused() {
 
 refused "missing input" 1 "cannot read 'nothing.wav'" nothing.wav keep.wav
 refused "not audio" 1 "cannot read 'text.wav'" text.wav keep.wav
+refused "FLAC cut in half" 1 "cannot read 'cut.flac' past frame [0-9]*: .*flac decoder" cut.flac keep.wav
+refused "FLAC short of its count" 1 "cannot read 'promises-more.flac': it ends after 22050 of the 44100 frames" \
+  promises-more.flac keep.wav
 refused "three channels" 1 "has 3 channels" three.wav keep.wav
 refused "unknown parameter" 1 "unknown parameter 'Wobble'" --set Wobble=3 keep.wav
 refused "meter is read-only" 1 "unknown parameter 'Control meter'" --set "Control meter=0.5" keep.wav
@@ -102,6 +114,8 @@ refused "not a preset" 1 "'text.wav' is not a VST 3 preset file" --preset text.w
 refused "missing preset" 1 "cannot read preset file 'none.vstpreset'" --preset none.vstpreset keep.wav
 refused "no folder for the preset" 1 "cannot write beside 'nowhere/new.vstpreset'" \
   --save-preset nowhere/new.vstpreset keep.wav
+refused "a folder for the preset" 1 "cannot write 'folder': Is a directory" --save-preset folder keep.wav
+refused "a folder for the output" 1 "cannot write 'folder': Is a directory" folder
 refused "preset and state" 2 "choose one" --preset "$rise" --state good.state keep.wav
 refused "block 0" 2 "--block takes" --block 0 keep.wav
 refused "no output" 2 "no OUTPUT" --set Depth=1
@@ -117,6 +131,14 @@ check() { # check <file> <channels> <rate> <frames>
   mono.wav mono-out.wav > summary.txt || fail "mono render"
 check mono-out.wav 1 44100 22050
 grep -q "22050 frames, 0.50 s of audio .* real time" summary.txt || fail "summary: $(cat summary.txt)"
+# An output that fits in 4 GiB is a plain WAV, laid out as ever.
+bytes() { dd if="$1" bs=1 skip="$2" count="$3" status=none; } # bytes <file> <offset> <count>
+[ "$(bytes mono-out.wav 0 4)$(bytes mono-out.wav 8 8)" = "RIFFWAVEfmt " ] || fail "mono-out.wav is not a plain WAV"
+
+# A length not known ahead (no count in the header) is begun as RF64, and ends a plain WAV.
+"$render" --plugin "$bundle" no-count.flac no-count.wav > /dev/null || fail "FLAC without a frame count"
+check no-count.wav 1 44100 22050
+[ "$(bytes no-count.wav 0 4)$(bytes no-count.wav 8 4)" = RIFFWAVE ] || fail "no-count.wav is not a plain WAV"
 
 "$render" --plugin "$bundle" --state good.state --set Bypass=On demo.wav > /dev/null || fail "demo render"
 check demo.wav 2 48000 288000
@@ -124,6 +146,16 @@ check demo.wav 2 48000 288000
 "$render" --plugin "$bundle" long.wav long-out.wav > /dev/null 2> progress.txt || fail "long render"
 check long-out.wav 1 22050 264600
 grep -q "rendering: 100 %" progress.txt || fail "no progress line for a 12 s input"
+
+# A hangup that the caller ignores (nohup) is no reason to stop: the render ends as always.
+(trap '' HUP && exec "$render" --plugin "$bundle" --block 1 hup.wav > /dev/null) &
+pid=$!
+for _ in $(seq 200); do ls hup.wav.* > /dev/null 2>&1 && break; sleep 0.01; done
+ls hup.wav.* > /dev/null 2>&1 || fail "SIGHUP: the render was not under way"
+sleep 0.1 # the temporary file appears just before the interrupt handlers are set up
+kill -HUP $pid
+wait $pid || fail "SIGHUP, ignored by the caller, ended the render: exit $?"
+check hup.wav 2 48000 288000
 ls ./*.wav.* > /dev/null 2>&1 && fail "temporary files left: $(ls ./*.wav.*)"
 
 # same <what> <file> <file>: two renders whose samples must agree to the bit (the WAV headers
@@ -131,6 +163,11 @@ ls ./*.wav.* > /dev/null 2>&1 && fail "temporary files left: $(ls ./*.wav.*)"
 samples() { sox -V1 "$1" -t f32 -; }
 same() { cmp -s <(samples "$2") <(samples "$3") || fail "$1: $2 and $3 differ"; }
 run() { "$render" --plugin "$bundle" "$@" > /dev/null || fail "render $*"; }
+
+# The bundle as shell completion writes a folder; the library by its bare name, in the current folder.
+run --plugin "$bundle/" slash.wav
+(cd "$bundle/Contents/x86_64-linux" && "$render" --plugin Kalmoro.so "$work/bare.wav" > /dev/null) ||
+  fail "--plugin Kalmoro.so in its folder"
 
 # Letter case aside, a switch takes its position names.
 run --set Bypass=on on.wav
@@ -148,6 +185,10 @@ same "04 RISE" rise.wav rise-set.wav
 run --preset "$rise" --set Blend=65 saw-up.wav
 run --set "Waveform=saw up" saw-up-set.wav
 same "--set after --preset" saw-up.wav saw-up-set.wav
+# Bytes after the chunk list (a preset whose metadata was rewritten shorter in place) are no harm.
+cp "$rise" tail.vstpreset && printf '\n' >> tail.vstpreset
+run --preset tail.vstpreset rise-tail.wav
+same "a preset with bytes after its chunk list" rise.wav rise-tail.wav
 
 # What --save-preset writes, loaded again, renders the same; the file is named after itself.
 run --set "Centre=1000 Hz" --set Mode=Manual --set "Waveform=Saw down" --save-preset mine.vstpreset first.wav

@@ -6,9 +6,11 @@
 #include "render/DemoSignal.h"
 #include "render/PendingFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -169,8 +171,17 @@ long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, 
     const bool showProgress = static_cast<double>(total) > progressAboveSeconds * source.sampleRateHz();
     long long done = 0;
     int shownPercent = -1;
-    for (int n; (n = source.read(interleaved.data(), blockFrames)) > 0; done += n)
+    // A failure ends the progress line first: its message gets a line of its own.
+    auto stop = [&](const std::string& message) {
+        if (shownPercent >= 0)
+            std::fprintf(stderr, "\n");
+        fail(message);
+    };
+    std::string error;
+    for (int n; (n = source.read(interleaved.data(), blockFrames, error)) != 0; done += n)
     {
+        if (n < 0)
+            stop(error);
         for (int k = 0; k < n; ++k)
             for (int c = 0; c < channels; ++c)
                 in[c][k] = interleaved[k * channels + c];
@@ -178,8 +189,8 @@ long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, 
         for (int k = 0; k < n; ++k)
             for (int c = 0; c < channels; ++c)
                 interleaved[k * channels + c] = out[c][k];
-        if (!output.write(interleaved.data(), n))
-            fail("cannot write the output");
+        if (!output.write(interleaved.data(), n, error))
+            stop(error);
 
         const int percent = showProgress ? static_cast<int>(100 * (done + n) / total) : shownPercent;
         if (percent != shownPercent)
@@ -239,7 +250,7 @@ Summary run(const Options& options)
         fail("'" + options.presetFile + "' " + error);
 
     OutputFile output;
-    if (!output.open(options.output, source->channels(), source->sampleRateHz(), error))
+    if (!output.open(options.output, source->channels(), source->sampleRateHz(), source->frames(), error))
         fail(error);
     PendingFile presetOutput;
     if (!options.savePresetFile.empty() && !presetOutput.open(options.savePresetFile, error))
@@ -251,15 +262,21 @@ Summary run(const Options& options)
     const long long frames = render(*effect, *source, output, options.blockFrames);
     const double renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     effect->stop();
-    if (!options.savePresetFile.empty())
+    const bool savePreset = !options.savePresetFile.empty();
+    if (savePreset)
     {
         std::vector<char> preset;
         if (!effect->savePreset(presetName(options.savePresetFile), preset, error))
             fail(error);
         if (!presetOutput.write(preset.data(), preset.size()))
-            fail("cannot write '" + options.savePresetFile + "'");
+            fail("cannot write '" + options.savePresetFile + "': " + std::strerror(errno));
     }
-    if (!output.commit(error) || (!options.savePresetFile.empty() && !presetOutput.commit(error)))
+    // All or nothing: both files are complete before either is renamed into place, and the
+    // preset goes first, so that a preset that cannot be put in place leaves the audio output
+    // as it was.
+    if (!output.finish(error) || (savePreset && !presetOutput.close(error)))
+        fail(error);
+    if ((savePreset && !presetOutput.commit(error)) || !output.commit(error))
         fail(error);
     return {frames, source->sampleRateHz(), renderSeconds};
 }
