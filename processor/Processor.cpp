@@ -337,7 +337,15 @@ template <typename Sample> void Processor::processAudio(ProcessData& data)
 // exceed their announcement, and the host's buffers are what numSamples says they are.
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
-    const std::uint32_t stopsBefore = stops.load();
+    // A block counts as processing from its start: an edit message that arrives while it runs
+    // is left to the host's queues, which bring it too, rather than taken with the values from
+    // before the block, which would undo what the block's queues bring.
+    if (data.numSamples != 0) // a flush moves parameters only: processing has not begun
+    {
+        const std::uint32_t stopsNow = stops.load();
+        if (blockBegunUnder.load(std::memory_order_relaxed) != stopsNow)
+            blockBegunUnder.store(stopsNow);
+    }
     takeHostRequests();
     if (data.symbolicSampleSize == kSample64)
         processAudio<double>(data);
@@ -345,10 +353,8 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         processAudio<float>(data);
     published.write() = {targets, appliedLoad};
     published.publish();
-    if (data.numSamples == 0) // a flush moves parameters only: processing has not begun
+    if (data.numSamples == 0)
         return kResultOk;
-    if (blockBegunUnder.load(std::memory_order_relaxed) != stopsBefore)
-        blockBegunUnder.store(stopsBefore);
 
     if (data.numOutputs > 0 && data.outputs)
         data.outputs[0].silenceFlags = 0;

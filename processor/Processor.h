@@ -110,8 +110,8 @@ private:
     // Whether the processor processes: switched on by setProcessing(true), or a block ran since
     // processing last stopped (some hosts never call setProcessing). Both fall at a stop:
     // setProcessing(false), setActive, setupProcessing. Every stop counts one more in `stops`;
-    // a block records the count it began under, so a block still running when a stop lands
-    // does not count as one after it.
+    // a block records the count as it begins, so a block still running when a stop lands does
+    // not count as one after it.
     std::atomic<bool> processingOn{false};
     std::atomic<std::uint32_t> stops{0};
     std::atomic<std::uint32_t> blockBegunUnder{noBlockYet};

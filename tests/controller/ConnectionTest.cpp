@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -98,19 +99,21 @@ struct Pair
     }
 };
 
-// The host's list of parameter changes, read at the start of a block: here the host stops on
-// another thread while that block runs, as it may when the user deactivates the plug-in.
-class StopDuringTheBlock final : public IParameterChanges
+// The host's list of parameter changes, read as a block begins: the first read stands for
+// what another thread of the host does while that block runs.
+class DuringTheBlock final : public IParameterChanges
 {
 public:
-    explicit StopDuringTheBlock(Pair& p) : pair(p) {}
+    explicit DuringTheBlock(std::function<void()> meanwhile) : elsewhere(std::move(meanwhile)) {}
+    testhost::ParameterChanges changes;
+
     int32 PLUGIN_API getParameterCount() override
     {
-        pair.audio->setProcessing(false);
-        pair.component->setActive(false);
-        return 0;
+        if (elsewhere)
+            std::exchange(elsewhere, nullptr)();
+        return changes.getParameterCount();
     }
-    IParamValueQueue* PLUGIN_API getParameterData(int32) override { return nullptr; }
+    IParamValueQueue* PLUGIN_API getParameterData(int32 index) override { return changes.getParameterData(index); }
     IParamValueQueue* PLUGIN_API addParameterData(const ParamID&, int32&) override { return nullptr; }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) override
     {
@@ -121,7 +124,7 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    Pair& pair;
+    std::function<void()> elsewhere;
 };
 
 class ConnectionTest : public testing::Test
@@ -172,7 +175,11 @@ TEST_F(ConnectionTest, EditsReachTheSavedStateWheneverTheProcessorDoesNotProcess
         {"stopped while its last block ran",
          [](Pair& t) {
              t.start();
-             StopDuringTheBlock stopping(t);
+             // The user deactivates the plug-in while the host's last block runs.
+             DuringTheBlock stopping([&t] {
+                 t.audio->setProcessing(false);
+                 t.component->setActive(false);
+             });
              Block<float> b(64, 2, 2);
              b.data.inputParameterChanges = &stopping;
              b.run(*t.audio);
@@ -283,6 +290,24 @@ TEST_F(ConnectionTest, WhileProcessingOnlyTheQueuesBringValues)
     pair.audio->setProcessing(false);
     pair.component->setActive(false);
     EXPECT_EQ(pair.saved()[Mini::Centre], 0.7);
+}
+
+// A host that never calls setProcessing: an edit that comes while its first block runs is the
+// queues' to bring. Taken with the values from before that block, it would undo the block's
+// automation at the next one.
+TEST_F(ConnectionTest, AnEditWhileTheFirstBlockRunsDoesNotUndoItsAutomation)
+{
+    pair.setUp();
+    pair.component->setActive(true);
+    DuringTheBlock editing([this] { pair.edit(Mini::Depth, 0.9); });
+    editing.changes.point(Mini::Centre, 0, 0.7);
+    Block<float> first(64, 2, 2);
+    first.data.inputParameterChanges = &editing;
+    first.run(*pair.audio);
+    pair.runBlock();
+    ParamValues expected = Mini::defaults();
+    expected[Mini::Centre] = 0.7;
+    EXPECT_EQ(pair.saved(), expected);
 }
 
 // A recording peer in place of the processor: what the controller sends, and when.
