@@ -1,8 +1,8 @@
 // No exception crosses the module boundary when memory runs out. A host brings the plug-in up
-// (factory, both classes, initialize, the editor, on Windows also its window) again and again while the replaced operator
-// new fails the first, then the second, then the third allocation and so on; every entry point
-// must answer with a result code or a null object, and what was built must be released again
-// (LeakSanitizer watches in the sanitized build).
+// (factory, both classes, initialize, the editor, on Windows also its window) again and again
+// while the replaced operator new fails the first, then the second, then the third allocation
+// and so on; every entry point must answer with a result code or a null object, and what was
+// built must be released again (LeakSanitizer watches in the sanitized build).
 #include "controller/Controller.h"
 #include "params/ClassIds.h"
 #include "processor/Processor.h"

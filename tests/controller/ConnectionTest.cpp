@@ -20,7 +20,6 @@
 #include <functional>
 #include <limits>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -99,34 +98,6 @@ struct Pair
     }
 };
 
-// The host's list of parameter changes, read as a block begins: the first read stands for
-// what another thread of the host does while that block runs.
-class DuringTheBlock final : public IParameterChanges
-{
-public:
-    explicit DuringTheBlock(std::function<void()> meanwhile) : elsewhere(std::move(meanwhile)) {}
-    testhost::ParameterChanges changes;
-
-    int32 PLUGIN_API getParameterCount() override
-    {
-        if (elsewhere)
-            std::exchange(elsewhere, nullptr)();
-        return changes.getParameterCount();
-    }
-    IParamValueQueue* PLUGIN_API getParameterData(int32 index) override { return changes.getParameterData(index); }
-    IParamValueQueue* PLUGIN_API addParameterData(const ParamID&, int32&) override { return nullptr; }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-private:
-    std::function<void()> elsewhere;
-};
-
 class ConnectionTest : public testing::Test
 {
 protected:
@@ -176,12 +147,11 @@ TEST_F(ConnectionTest, EditsReachTheSavedStateWheneverTheProcessorDoesNotProcess
          [](Pair& t) {
              t.start();
              // The user deactivates the plug-in while the host's last block runs.
-             DuringTheBlock stopping([&t] {
+             Block<float> b(64, 2, 2);
+             b.changes->meanwhile = [&t] {
                  t.audio->setProcessing(false);
                  t.component->setActive(false);
-             });
-             Block<float> b(64, 2, 2);
-             b.data.inputParameterChanges = &stopping;
+             };
              b.run(*t.audio);
          },
          true},
@@ -299,10 +269,9 @@ TEST_F(ConnectionTest, AnEditWhileTheFirstBlockRunsDoesNotUndoItsAutomation)
 {
     pair.setUp();
     pair.component->setActive(true);
-    DuringTheBlock editing([this] { pair.edit(Mini::Depth, 0.9); });
-    editing.changes.point(Mini::Centre, 0, 0.7);
     Block<float> first(64, 2, 2);
-    first.data.inputParameterChanges = &editing;
+    first.changes->meanwhile = [this] { pair.edit(Mini::Depth, 0.9); };
+    first.changes->point(Mini::Centre, 0, 0.7);
     first.run(*pair.audio);
     pair.runBlock();
     ParamValues expected = Mini::defaults();

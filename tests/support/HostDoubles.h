@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace testhost {
 
@@ -68,6 +70,9 @@ public:
     std::array<ValueQueue, capacity> queues{};
     bool refuseNewQueues = false; // an output list that has no room
     std::uint32_t holes = 0;      // bit i set: getParameterData(i) answers null, a hole in the list
+    // Called at the first read of the list, as a block begins: what another thread of the host
+    // does while that block runs.
+    std::function<void()> meanwhile;
 
     ValueQueue& queue(Steinberg::Vst::ParamID id)
     {
@@ -94,7 +99,12 @@ public:
         holes = 0;
     }
 
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return count; }
+    Steinberg::int32 PLUGIN_API getParameterCount() override
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return count;
+    }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
     {
         const bool hole = index >= 0 && index < 32 && ((holes >> index) & 1u);
