@@ -8,7 +8,6 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
-#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -25,12 +24,12 @@ struct ParamQueueCursor
     ParamValue pendingValue;
 };
 
-struct QueueTable
+// A block's parameter queues as the engine reads them: due points queue by queue, each queue's
+// in its own order.
+class QueuePoints final : public engine::ParamPoints
 {
-    ParamQueueCursor entries[Processor::maxParamQueues];
-    int count = 0;
-
-    void gather(IParameterChanges* changes)
+public:
+    explicit QueuePoints(IParameterChanges* changes)
     {
         if (!changes)
             return;
@@ -50,47 +49,41 @@ struct QueueTable
         }
     }
 
-    // The offset of the earliest point not yet applied; past every block when none is left.
-    int32 nextDue() const
+    int32 nextOffset() const override
     {
-        int32 due = std::numeric_limits<int32>::max();
+        int32 due = none;
         for (int e = 0; e < count; ++e)
             if (entries[e].nextIndex < entries[e].pointCount)
                 due = std::min(due, entries[e].pendingOffset);
         return due;
     }
 
-    // Applies every point due at `sample` (a point holds from its own offset on); the last
-    // point applied for a parameter stands.
-    void applyDue(int32 sample, ParamValues& targets)
+    bool takeDue(int32 sample, engine::ParamPoint& point) override
     {
-        for (int e = 0; e < count; ++e)
+        for (; scanned < count; ++scanned)
         {
-            ParamQueueCursor& c = entries[e];
-            while (c.nextIndex < c.pointCount && c.pendingOffset <= sample)
+            ParamQueueCursor& c = entries[scanned];
+            if (c.nextIndex < c.pointCount && c.pendingOffset <= sample)
             {
-                const ParamID id = c.queue->getParameterId();
-                if (Mini::isParam(id))
-                    targets[id] = Mini::quantize(id, Mini::clamp01(c.pendingValue));
+                point = {c.queue->getParameterId(), c.pendingValue};
                 if (++c.nextIndex < c.pointCount)
                     c.queue->getPoint(c.nextIndex, c.pendingOffset, c.pendingValue);
+                return true;
             }
         }
+        scanned = 0; // the next call starts a new pass
+        return false;
     }
+
+private:
+    ParamQueueCursor entries[Processor::maxParamQueues];
+    int count = 0;
+    int scanned = 0; // the queue the current pass has reached
 };
 
 template <typename Sample> Sample* const* channelsOf(const AudioBusBuffers& bus);
 template <> float* const* channelsOf<float>(const AudioBusBuffers& bus) { return bus.channelBuffers32; }
 template <> double* const* channelsOf<double>(const AudioBusBuffers& bus) { return bus.channelBuffers64; }
-
-// The filter's working buffers live on the stack, this many frames at a time.
-constexpr int32 chunkFrames = 128;
-
-// What a missing input channel reads as.
-template <typename Sample> struct Silence
-{
-    static constexpr Sample frames[chunkFrames] = {};
-};
 
 bool isSupportedArrangement(SpeakerArrangement a) { return a == SpeakerArr::kStereo || a == SpeakerArr::kMono; }
 
@@ -157,8 +150,7 @@ tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
 {
     std::lock_guard<std::mutex> lock(hostSide);
     stopped();
-    requestedRateHz.store(setup.sampleRate, std::memory_order_relaxed);
-    request(newSampleRate | resetSignalPath);
+    effect.requestSampleRate(setup.sampleRate);
     const tresult result = AudioEffect::setupProcessing(setup);
     tailSamples.store(oneSecondAt(processSetup.sampleRate), std::memory_order_relaxed);
     return result;
@@ -168,7 +160,7 @@ tresult PLUGIN_API Processor::setActive(TBool state)
 {
     std::lock_guard<std::mutex> lock(hostSide);
     stopped();
-    request(resetSignalPath);
+    effect.requestReset();
     return AudioEffect::setActive(state);
 }
 
@@ -179,7 +171,7 @@ tresult PLUGIN_API Processor::setProcessing(TBool state)
         processingOn.store(true);
     else
         stopped();
-    request(resetSignalPath);
+    effect.requestReset();
     return kResultOk;
 }
 
@@ -191,40 +183,6 @@ void Processor::stopped()
 
 bool Processor::isProcessing() const { return processingOn.load() || blockBegunUnder.load() == stops.load(); }
 
-// The release pairs with the acquire in takeHostRequests, which so sees the rate stored before.
-void Processor::request(unsigned what) { requests.fetch_or(what, std::memory_order_release); }
-
-void Processor::takeHostRequests()
-{
-    if (loads.take())
-    {
-        const Snapshot& load = loads.read();
-        targets = load.values;
-        filter.jumpTo(load.values);
-        appliedLoad = load.loadNumber;
-    }
-    const unsigned asked = requests.exchange(0, std::memory_order_acquire);
-    if (asked & newSampleRate)
-        filter.setSampleRate(requestedRateHz.load(std::memory_order_relaxed));
-    if (asked & resetSignalPath)
-        filter.reset(targets);
-}
-
-const ParamValues& Processor::currentValues()
-{
-    // The audio thread's latest values, unless values handed over since have not reached it yet.
-    published.take();
-    const Snapshot& processed = published.read();
-    return processed.loadNumber < lastLoad.loadNumber ? lastLoad.values : processed.values;
-}
-
-void Processor::handOver(const ParamValues& values)
-{
-    lastLoad = {values, lastLoad.loadNumber + 1};
-    loads.write() = lastLoad;
-    loads.publish();
-}
-
 tresult PLUGIN_API Processor::getState(IBStream* state)
 {
     if (!state)
@@ -232,7 +190,7 @@ tresult PLUGIN_API Processor::getState(IBStream* state)
     ParamValues values{};
     {
         std::lock_guard<std::mutex> lock(hostSide);
-        values = currentValues();
+        values = effect.values();
     }
     return writeState(state, values) ? kResultOk : kResultFalse;
 }
@@ -245,7 +203,7 @@ tresult PLUGIN_API Processor::setState(IBStream* state)
     if (!readState(state, scratch))
         return kResultFalse;
     std::lock_guard<std::mutex> lock(hostSide);
-    handOver(scratch);
+    effect.load(scratch);
     return kResultOk;
 }
 
@@ -273,64 +231,21 @@ tresult PLUGIN_API Processor::notify(IMessage* message)
     std::lock_guard<std::mutex> lock(hostSide);
     if (isProcessing())
         return kResultOk;
-    ParamValues values = currentValues();
+    ParamValues values = effect.values();
     values[edit.id] = Mini::quantize(edit.id, Mini::clamp01(edit.value));
-    handOver(values);
+    effect.load(values);
     return kResultOk;
 }
 
 template <typename Sample> void Processor::processAudio(ProcessData& data)
 {
-    QueueTable queues;
-    queues.gather(data.inputParameterChanges);
-
-    if (data.numSamples == 0) // flush: parameters only
-    {
-        queues.applyDue(0, targets);
-        return;
-    }
-
-    // Bus 0 only; a missing bus, channel array or channel reads as silence / is not written.
+    QueuePoints points(data.inputParameterChanges);
+    // Bus 0 only.
     const AudioBusBuffers* in = (data.numInputs > 0 && data.inputs) ? &data.inputs[0] : nullptr;
-    Sample* const* inChannels = in && in->numChannels > 0 ? channelsOf<Sample>(*in) : nullptr;
     const AudioBusBuffers* out = (data.numOutputs > 0 && data.outputs) ? &data.outputs[0] : nullptr;
-    Sample* const* outChannels = out && out->numChannels > 0 ? channelsOf<Sample>(*out) : nullptr;
-    const bool monoIn = inChannels && in->numChannels == 1;
-    // The two channels the filter hears and bypass passes on: a mono bus's one channel twice.
-    const Sample* dry[2] = {inChannels ? inChannels[0] : nullptr, inChannels ? inChannels[monoIn ? 0 : 1] : nullptr};
-
-    // Between two parameter points the targets hold still, so the filter runs on whole spans,
-    // a stack-sized chunk at a time.
-    double mono[chunkFrames];
-    double wet[chunkFrames];
-    for (int32 spanStart = 0, spanEnd; spanStart < data.numSamples; spanStart = spanEnd)
-    {
-        queues.applyDue(spanStart, targets);
-        spanEnd = std::min(queues.nextDue(), data.numSamples);
-        const bool bypass = Mini::isOn(targets[Mini::Bypass]);
-        // k + frames never passes spanEnd, so the count cannot overflow even at INT32_MAX.
-        for (int32 k = spanStart, frames; k < spanEnd; k += frames)
-        {
-            frames = std::min(spanEnd - k, chunkFrames);
-            const Sample* x0 = dry[0] ? dry[0] + k : Silence<Sample>::frames;
-            const Sample* x1 = dry[1] ? dry[1] + k : Silence<Sample>::frames;
-            for (int j = 0; j < frames; ++j)
-                mono[j] = (static_cast<double>(x0[j]) + static_cast<double>(x1[j])) * 0.5;
-            filter.process(mono, wet, frames, targets);
-
-            for (int32 c = 0; outChannels && c < out->numChannels; ++c)
-                if (Sample* channel = outChannels[c])
-                {
-                    Sample* o = channel + k;
-                    const Sample* source = c == 0 ? x0 : x1;
-                    if (!bypass)
-                        for (int j = 0; j < frames; ++j)
-                            o[j] = static_cast<Sample>(wet[j]);
-                    else if (source != o) // processing in place leaves nothing to copy
-                        std::copy_n(source, frames, o);
-                }
-        }
-    }
+    effect.process<Sample>(in ? channelsOf<Sample>(*in) : nullptr, in ? in->numChannels : 0,
+                           out ? channelsOf<Sample>(*out) : nullptr, out ? out->numChannels : 0, data.numSamples,
+                           points);
 }
 
 // A block of any length is processed, also one longer than the set-up announced: some hosts
@@ -346,13 +261,10 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         if (blockBegunUnder.load(std::memory_order_relaxed) != stopsNow)
             blockBegunUnder.store(stopsNow);
     }
-    takeHostRequests();
     if (data.symbolicSampleSize == kSample64)
         processAudio<double>(data);
     else
         processAudio<float>(data);
-    published.write() = {targets, appliedLoad};
-    published.publish();
     if (data.numSamples == 0)
         return kResultOk;
 
@@ -367,7 +279,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
             int32 pointIndex = 0;
             // The block's last sample; sample 0 for a negative length (where n - 1 could overflow).
             const int32 lastSample = data.numSamples > 0 ? data.numSamples - 1 : 0;
-            meter->addPoint(lastSample, filter.meter(), pointIndex);
+            meter->addPoint(lastSample, effect.meter(), pointIndex);
         }
     }
     return kResultOk;

@@ -1,13 +1,12 @@
-// The audio processor component: buses, set-up, sample-accurate parameter intake, bypass, the
-// control meter report and the state stream. The signal path itself is SweepFilter; this class
-// only moves host data in and out of it.
+// The audio processor component: the VST 3 layer over the engine. It owns the buses, turns the
+// host's parameter queues and ProcessData into an engine block, reports the engine's meter as an
+// output parameter point and keeps the state stream.
 //
 // Threads: process runs on the host's audio thread; the state, set-up, activation and message
-// calls may come from any other threads, several at once, even while a block is running. Only
-// process touches the parameter values and the filter. The other calls reach them through
-// atomics and hand-offs that process picks up at the start of its next call, so the audio side
-// never waits; among themselves those calls are serialised by one lock that the audio thread
-// never takes. setProcessing, which a host may call on its audio thread, takes no lock either.
+// calls may come from any other threads, several at once, even while a block is running. They
+// reach the engine through its hand-over (engine/Engine.h) and are serialised among themselves
+// by one lock that the audio thread never takes. setProcessing, which a host may call on its
+// audio thread, takes no lock either.
 //
 // Parameter values arrive in two ways. While the processor processes, the host's parameter
 // queues bring them, sample-accurately. At any other time (not set up, inactive, active but not
@@ -15,9 +14,8 @@
 // the editor or the host set then reach the saved state, and processing starts from them.
 #pragma once
 
-#include "dsp/SweepFilter.h"
+#include "engine/Engine.h"
 #include "params/Mini.h"
-#include "processor/Handoff.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
@@ -59,53 +57,16 @@ public:
     static constexpr int maxParamQueues = 128;
 
 private:
-    // A set of values and the number of the hand-over (a loaded state or an edit taken while
-    // not processing) it goes back to (0: none yet).
-    struct Snapshot
-    {
-        ParamValues values;
-        std::uint64_t loadNumber;
-    };
-
-    // What setupProcessing, setActive and setProcessing ask of the audio thread.
-    enum Request : unsigned
-    {
-        newSampleRate = 1,
-        resetSignalPath = 2,
-    };
-
-    void request(unsigned what);
-    // Host side, under hostSide: the values getState saves, the newest of the audio thread's
-    // and those handed over since.
-    const ParamValues& currentValues();
-    // Host side, under hostSide: values that replace the audio thread's at its next block.
-    void handOver(const ParamValues& values);
     // Host side: the processing ended, or has not begun.
     void stopped();
     // Host side: process runs, or may run at any moment.
     bool isProcessing() const;
-    // Audio thread: the state loaded and the requests made since the last call.
-    void takeHostRequests();
     template <typename Sample> void processAudio(Steinberg::Vst::ProcessData& data);
 
-    // Audio thread only.
-    ParamValues targets = Mini::defaults(); // latest host values, clamped and snapped on arrival
-    dsp::SweepFilter filter;
-    std::uint64_t appliedLoad = 0;
-
-    // Serialises the host-side calls: setState, getState, notify, setActive, setupProcessing.
-    // Each hand-off below has one writer and one reader, and the host side's end of each is
-    // taken only under this lock.
+    engine::Engine effect;
+    // Serialises the host-side calls: setState, getState, notify, setActive, setupProcessing
+    // (the engine's load and values, and the base class's set-up).
     std::mutex hostSide;
-    // setState and edits -> audio thread: each accepted stream or taken edit, numbered.
-    dsp::Handoff<Snapshot> loads{{Mini::defaults(), 0}};
-    // audio thread -> getState and edits: the targets at the end of every block.
-    dsp::Handoff<Snapshot> published{{Mini::defaults(), 0}};
-    // Under hostSide: the newest values handed over.
-    Snapshot lastLoad{Mini::defaults(), 0};
-
-    std::atomic<unsigned> requests{0};
-    std::atomic<double> requestedRateHz{0.0};
     std::atomic<Steinberg::uint32> tailSamples;
     // Whether the processor processes: switched on by setProcessing(true), or a block ran since
     // processing last stopped (some hosts never call setProcessing). Both fall at a stop:
