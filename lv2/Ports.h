@@ -1,0 +1,44 @@
+// The LV2 plug-ins' ports, as both the binary and its Turtle read them: one input control port per
+// parameter in the table's order and units, the meter, then the audio. Control values arrive in
+// plain units; these rules turn them into the normalized values every other layer works with.
+#pragma once
+
+#include "params/Mini.h"
+
+#include <cstdint>
+
+namespace lv2port {
+
+// Stable identifiers of the two plug-ins, one per channel layout.
+constexpr const char* stereoUri = "http://kalmoro-dsp.example/lv2/kalmoro";
+constexpr const char* monoUri = "http://kalmoro-dsp.example/lv2/kalmoro-mono";
+
+// Port indices: the parameters first, by ParamId, so both plug-ins share them.
+constexpr std::uint32_t firstParam = 0;
+constexpr std::uint32_t meter = paramCount;
+constexpr std::uint32_t firstAudio = meter + 1; // inputs, then outputs
+
+struct Layout
+{
+    const char* uri;
+    int channels; // per direction
+};
+constexpr Layout stereo{stereoUri, 2};
+constexpr Layout mono{monoUri, 1};
+
+constexpr std::uint32_t audioIn(const Layout&, int channel) { return firstAudio + static_cast<std::uint32_t>(channel); }
+constexpr std::uint32_t audioOut(const Layout& l, int channel)
+{
+    return firstAudio + static_cast<std::uint32_t>(l.channels + channel);
+}
+constexpr std::uint32_t portCount(const Layout& l) { return firstAudio + static_cast<std::uint32_t>(2 * l.channels); }
+
+// The normalized value a port's plain value gives, before the engine cleans and snaps it.
+// Bypass is the host's "enabled" port (lv2:designation lv2:enabled), its inverse: 1 processes,
+// 0 bypasses. As for every LV2 toggle, a value above 0 is on; NaN is on too, as NaN is Bypass off.
+double normalized(std::uint32_t id, float plain);
+
+// The port's plain value for a normalized value: what its default and the presets hold.
+float plain(std::uint32_t id, double normalizedValue);
+
+} // namespace lv2port

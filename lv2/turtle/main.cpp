@@ -1,0 +1,243 @@
+// kalmoro-lv2-turtle FOLDER: writes the LV2 bundle's data into FOLDER, from the parameter table,
+// the port layout and the panel's presets, so that nothing of them is written a second time:
+//   manifest.ttl   the two plug-ins and their presets, with where each is described
+//   kalmoro.ttl    each plug-in's ports: names, ranges, defaults, units, scale points
+//   presets.ttl    the five presets of each plug-in, as the panel names them
+// Exit code 0, or 1 with the reason when a file cannot be written.
+#include "editor/Presets.h"
+#include "lv2/Ports.h"
+#include "params/Mini.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const lv2port::Layout* const layouts[] = {&lv2port::stereo, &lv2port::mono};
+
+const char* const prefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
+@prefix foaf: <http://xmlns.com/foaf/0.1/> .
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
+@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix units: <http://lv2plug.in/ns/extensions/units#> .
+
+)";
+
+// The shortest decimal that reads back as the same float as v, which is what a port holds.
+std::string number(double v)
+{
+    const float f = static_cast<float>(v);
+    char text[32];
+    for (int decimals = 0; decimals <= 12; ++decimals)
+    {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f)
+            break;
+    }
+    return text;
+}
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "\"";
+    for (char c : s)
+        q += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    return q + "\"";
+}
+
+// The panel's preset titles are ASCII.
+std::string narrow(const wchar_t* title)
+{
+    std::string s;
+    for (; *title; ++title)
+        s += static_cast<char>(*title);
+    return s;
+}
+
+// "01  SWEEP" -> "01-sweep"
+std::string slug(const std::string& title)
+{
+    std::string s;
+    for (char c : title)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!s.empty() && s.back() != '-')
+            s += '-';
+    return s;
+}
+
+std::string symbol(std::uint32_t id)
+{
+    if (id == Mini::Bypass)
+        return "enabled";
+    std::string s;
+    for (const char* c = Mini::specs[id].name; *c; ++c)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return s;
+}
+
+// The table's units as LV2 names them; the resonance's Q has no LV2 unit and gets one of its own.
+std::string unit(const char* tableUnit)
+{
+    const std::string u = tableUnit;
+    if (u == "Hz")
+        return "units:hz";
+    if (u == "oct")
+        return "units:oct";
+    if (u == "%")
+        return "units:pc";
+    if (u == "dB")
+        return "units:db";
+    return "[ a units:Unit ; rdfs:label " + quoted(u) + " ; units:symbol " + quoted(u) + " ; units:render " +
+           quoted("%.2f " + u) + " ]";
+}
+
+std::string presetUri(const lv2port::Layout& layout, const Preset& preset)
+{
+    return std::string(layout.uri) + "/presets/" + slug(narrow(preset.title));
+}
+
+void writeManifest(std::ostream& out)
+{
+    out << prefixes;
+    for (const lv2port::Layout* l : layouts)
+    {
+        out << "<" << l->uri << ">\n    a lv2:Plugin ;\n    lv2:binary <Kalmoro.so> ;\n"
+            << "    rdfs:seeAlso <kalmoro.ttl> .\n\n";
+        for (const Preset& p : Mini::presets)
+            out << "<" << presetUri(*l, p) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << l->uri << "> ;\n"
+                << "    rdfs:seeAlso <presets.ttl> .\n\n";
+    }
+}
+
+void writeParamPort(std::ostream& out, std::uint32_t id)
+{
+    const ParamSpec& s = Mini::specs[id];
+    out << "        a lv2:InputPort , lv2:ControlPort ;\n"
+        << "        lv2:index " << id << " ;\n"
+        << "        lv2:symbol " << quoted(symbol(id)) << " ;\n";
+    if (id == Mini::Bypass)
+    {
+        // The host's own bypass switch drives it; 1 processes.
+        out << "        lv2:name \"Enabled\" ;\n"
+            << "        lv2:designation lv2:enabled ;\n"
+            << "        lv2:portProperty lv2:toggled , lv2:integer ;\n"
+            << "        lv2:default " << number(lv2port::plain(id, s.defaultValue)) << " ;\n"
+            << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
+        return;
+    }
+    out << "        lv2:name " << quoted(s.name) << " ;\n"
+        << "        lv2:default " << number(lv2port::plain(id, s.defaultValue)) << " ;\n"
+        << "        lv2:minimum " << number(s.minValue) << " ;\n"
+        << "        lv2:maximum " << number(s.maxValue);
+    if (s.curve.kind == Curve::Stepped)
+    {
+        out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
+        for (int i = 0; i <= s.steps; ++i)
+            out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(s.positions[i]) << " ; rdf:value " << i << " ]";
+        out << "\n";
+        return;
+    }
+    if (s.curve.kind == Curve::Logarithmic)
+        out << " ;\n        lv2:portProperty pprops:logarithmic";
+    out << " ;\n        units:unit " << unit(s.unit) << "\n";
+}
+
+void writePlugins(std::ostream& out, const char* vendor, const char* email, int minorVersion, int microVersion)
+{
+    out << prefixes;
+    for (const lv2port::Layout* l : layouts)
+    {
+        out << "<" << l->uri << ">\n"
+            << "    a lv2:Plugin , lv2:BandpassPlugin , doap:Project ;\n"
+            << "    doap:name " << quoted(l->channels == 1 ? "Kalmoro Mono" : "Kalmoro") << " ;\n"
+            << "    doap:maintainer [ foaf:name " << quoted(vendor) << " ; foaf:mbox <mailto:" << email << "> ] ;\n"
+            << "    lv2:minorVersion " << minorVersion << " ;\n"
+            << "    lv2:microVersion " << microVersion << " ;\n"
+            << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+            << "    lv2:port [\n";
+        for (std::uint32_t id = 0; id < paramCount; ++id)
+        {
+            writeParamPort(out, id);
+            out << "    ] , [\n";
+        }
+        out << "        a lv2:OutputPort , lv2:ControlPort ;\n"
+            << "        lv2:index " << lv2port::meter << " ;\n"
+            << "        lv2:symbol \"meter\" ;\n"
+            << "        lv2:name " << quoted(Mini::meterTitle) << " ;\n"
+            << "        lv2:default " << number(Mini::meterDefault) << " ;\n"
+            << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
+        const char* const sides[] = {"left", "right"};
+        for (int direction = 0; direction < 2; ++direction)
+            for (int c = 0; c < l->channels; ++c)
+            {
+                const bool input = direction == 0;
+                const std::string side = l->channels == 1 ? "" : std::string("_") + sides[c];
+                const std::string name = std::string(input ? "Input" : "Output") +
+                                         (l->channels == 1 ? "" : std::string(c == 0 ? " L" : " R"));
+                out << "    ] , [\n"
+                    << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
+                    << "        lv2:index " << (input ? lv2port::audioIn(*l, c) : lv2port::audioOut(*l, c)) << " ;\n"
+                    << "        lv2:symbol " << quoted((input ? "in" : "out") + side) << " ;\n"
+                    << "        lv2:name " << quoted(name) << "\n";
+            }
+        out << "    ] .\n\n";
+    }
+}
+
+void writePresets(std::ostream& out)
+{
+    out << prefixes;
+    for (const lv2port::Layout* l : layouts)
+        for (const Preset& p : Mini::presets)
+        {
+            out << "<" << presetUri(*l, p) << ">\n"
+                << "    a pset:Preset ;\n"
+                << "    lv2:appliesTo <" << l->uri << "> ;\n"
+                << "    rdfs:label " << quoted(narrow(p.title));
+            for (std::uint32_t id = 0; id < paramCount; ++id)
+                out << " ;\n    lv2:port [ lv2:symbol " << quoted(symbol(id))
+                    << " ; pset:value " << number(lv2port::plain(id, p.values[id])) << " ]";
+            out << " .\n\n";
+        }
+}
+
+bool writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file)
+    {
+        std::fprintf(stderr, "kalmoro-lv2-turtle: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: kalmoro-lv2-turtle FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::ostringstream manifest, plugins, presets;
+    writeManifest(manifest);
+    writePlugins(plugins, KALMORO_VENDOR, KALMORO_EMAIL, KALMORO_MINOR_VERSION, KALMORO_MICRO_VERSION);
+    writePresets(presets);
+    const bool written = writeFile(folder + "/manifest.ttl", manifest.str()) &&
+                         writeFile(folder + "/kalmoro.ttl", plugins.str()) &&
+                         writeFile(folder + "/presets.ttl", presets.str());
+    return written ? 0 : 1;
+}
