@@ -12,7 +12,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   fonts-liberation2 fonts-dejavu-core
   sox ardour python3 locales
-  lv2-dev lilv-utils sordi lv2file jalv jackd2
+  lv2-dev liblilv-dev lilv-utils sordi lv2file jalv jackd2
   clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev unzip
 )

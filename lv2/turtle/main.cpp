@@ -30,12 +30,13 @@ const char* const prefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
 
 )";
 
-// The shortest decimal that reads back as the same float as v, which is what a port holds.
+// The shortest decimal that reads back as the same float as v, which is what a port holds. It
+// always has a decimal point: hosts read a preset's integer literal as an integer, not a float.
 std::string number(double v)
 {
     const float f = static_cast<float>(v);
     char text[32];
-    for (int decimals = 0; decimals <= 12; ++decimals)
+    for (int decimals = 1; decimals <= 12; ++decimals)
     {
         std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(f));
         if (std::strtof(text, nullptr) == f)
@@ -150,7 +151,18 @@ void writeParamPort(std::ostream& out, std::uint32_t id)
     out << " ;\n        units:unit " << unit(s.unit) << "\n";
 }
 
-void writePlugins(std::ostream& out, const char* vendor, const char* email, int minorVersion, int microVersion)
+// Who makes the plug-ins and under which licence, as hosts show it.
+struct Project
+{
+    const char* vendor;
+    const char* email;
+    const char* homepage;
+    const char* license;
+    int minorVersion;
+    int microVersion;
+};
+
+void writePlugins(std::ostream& out, const Project& project)
 {
     out << prefixes;
     for (const lv2port::Layout* l : layouts)
@@ -158,9 +170,12 @@ void writePlugins(std::ostream& out, const char* vendor, const char* email, int 
         out << "<" << l->uri << ">\n"
             << "    a lv2:Plugin , lv2:BandpassPlugin , doap:Project ;\n"
             << "    doap:name " << quoted(l->channels == 1 ? "Kalmoro Mono" : "Kalmoro") << " ;\n"
-            << "    doap:maintainer [ foaf:name " << quoted(vendor) << " ; foaf:mbox <mailto:" << email << "> ] ;\n"
-            << "    lv2:minorVersion " << minorVersion << " ;\n"
-            << "    lv2:microVersion " << microVersion << " ;\n"
+            << "    doap:license <" << project.license << "> ;\n"
+            << "    doap:maintainer [\n        foaf:name " << quoted(project.vendor) << " ;\n"
+            << "        foaf:mbox <mailto:" << project.email << "> ;\n"
+            << "        foaf:homepage <" << project.homepage << ">\n    ] ;\n"
+            << "    lv2:minorVersion " << project.minorVersion << " ;\n"
+            << "    lv2:microVersion " << project.microVersion << " ;\n"
             << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
             << "    lv2:port [\n";
         for (std::uint32_t id = 0; id < paramCount; ++id)
@@ -234,7 +249,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     std::ostringstream manifest, plugins, presets;
     writeManifest(manifest);
-    writePlugins(plugins, KALMORO_VENDOR, KALMORO_EMAIL, KALMORO_MINOR_VERSION, KALMORO_MICRO_VERSION);
+    writePlugins(plugins, {KALMORO_VENDOR, KALMORO_EMAIL, KALMORO_HOMEPAGE, KALMORO_LICENSE, KALMORO_MINOR_VERSION,
+                           KALMORO_MICRO_VERSION});
     writePresets(presets);
     const bool written = writeFile(folder + "/manifest.ttl", manifest.str()) &&
                          writeFile(folder + "/kalmoro.ttl", plugins.str()) &&
