@@ -57,7 +57,11 @@ public:
             out[port - lv2port::audioOut(layout, 0)] = static_cast<float*>(data);
     }
 
-    void activate() { effect.requestReset(); }
+    void activate()
+    {
+        effect.requestReset();
+        starting = true;
+    }
 
     void run(std::uint32_t frames)
     {
@@ -69,6 +73,15 @@ public:
                 known[id] = true;
                 points.add(id, lv2port::normalized(id, seen[id]));
             }
+        if (starting)
+        {
+            // The first block after activation starts from the ports' values, as a fresh
+            // instance should, instead of gliding to them from the table's defaults: the values
+            // go in a block of no frames, then the signal path restarts from them.
+            effect.process<float>(nullptr, 0, nullptr, 0, 0, points);
+            effect.requestReset();
+            starting = false;
+        }
         // The engine counts frames in an int32: a longer block runs in parts, the points in the
         // first. A block of 0 frames still takes the changed values.
         std::uint32_t done = 0;
@@ -98,6 +111,7 @@ private:
     const float* params[paramCount] = {};
     float seen[paramCount] = {}; // the value each port had at the last block
     bool known[paramCount] = {}; // whether that port had a value yet
+    bool starting = true;        // no block since activation
     float* meter = nullptr;
     const float* in[2] = {};
     float* out[2] = {};

@@ -101,7 +101,7 @@ struct Step
     std::vector<std::pair<Mini::ParamId, float>> set;
 };
 const std::vector<Step> script{
-    {64, {}},
+    {64, {{Mini::Rate, 1.5f}, {Mini::Blend, 80.0f}}},
     {1, {{Mini::Centre, 2000.0f}, {Mini::Resonance, 5.0f}}},
     {300, {{Mini::Waveform, 2.0f}, {Mini::Range, 1.0f}, {Mini::Depth, 3.0f}}},
     {0, {{Mini::Blend, 30.0f}}},
@@ -146,6 +146,16 @@ TEST_P(Lv2AgainstVst3, blocksAndPortChangesGiveTheProcessorsOutputBitForBit)
         // The processor hears every value at the block's start, where LV2 takes a change.
         for (std::uint32_t id = 0; id < paramCount; ++id)
             vst3.changes->point(id, 0, lv2port::normalized(id, lv2.controls[id]));
+        if (s == 0)
+        {
+            // The LV2 plug-in starts from its ports' values; a VST 3 host sets values before
+            // playback in a flush and starts processing from them.
+            vst3.data.numSamples = 0;
+            vst3.run(*audio);
+            audio->setProcessing(false);
+            audio->setProcessing(true);
+            vst3.data.numSamples = step.frames;
+        }
 
         lv2.run(static_cast<std::uint32_t>(step.frames));
         vst3.run(*audio);
