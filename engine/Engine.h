@@ -91,8 +91,7 @@ private:
     std::atomic<double> requestedRateHz{0.0};
 };
 
-extern template void Engine::process<float>(const float* const*, int, float* const*, int, std::int32_t,
-                                            ParamPoints&);
+extern template void Engine::process<float>(const float* const*, int, float* const*, int, std::int32_t, ParamPoints&);
 extern template void Engine::process<double>(const double* const*, int, double* const*, int, std::int32_t,
                                              ParamPoints&);
 

@@ -100,7 +100,10 @@ public:
 private:
     static constexpr std::uint32_t maxEngineBlock = 0x7FFFFFFFu;
 
-    template <typename T> static T* at(T* channel, std::uint32_t offset) { return channel ? channel + offset : nullptr; }
+    template <typename T> static T* at(T* channel, std::uint32_t offset)
+    {
+        return channel ? channel + offset : nullptr;
+    }
 
     // A port value counts as changed unless every bit is the same, so a NaN the host keeps
     // sending is taken once.

@@ -218,8 +218,8 @@ void writePresets(std::ostream& out)
                 << "    lv2:appliesTo <" << l->uri << "> ;\n"
                 << "    rdfs:label " << quoted(narrow(p.title));
             for (std::uint32_t id = 0; id < paramCount; ++id)
-                out << " ;\n    lv2:port [ lv2:symbol " << quoted(symbol(id))
-                    << " ; pset:value " << number(lv2port::plain(id, p.values[id])) << " ]";
+                out << " ;\n    lv2:port [ lv2:symbol " << quoted(symbol(id)) << " ; pset:value "
+                    << number(lv2port::plain(id, p.values[id])) << " ]";
             out << " .\n\n";
         }
 }

@@ -1,11 +1,14 @@
 // The audio thread's promise: Processor::process allocates nothing and takes no lock, in both
 // sample sizes, on stereo and mono buses, with parameter points arriving at every kind of offset
-// and the meter point going out. Counting replacements of the global operator new and delete
+// and the meter point going out; nor does the LV2 plug-ins' run (on Linux). Counting replacements of the global operator new and delete
 // see every C++ allocation; on glibc, malloc, calloc, realloc, free and the pthread mutex and
 // rwlock entry points are interposed too (not under AddressSanitizer, which owns malloc).
 #include "processor/Processor.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
+#if KALMORO_LV2
+#include "support/Lv2Plugin.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -314,5 +317,29 @@ INSTANTIATE_TEST_SUITE_P(SampleSizesAndBuses, RealTime,
                                            Case{"mono32", kSample32, SpeakerArr::kMono},
                                            Case{"mono64", kSample64, SpeakerArr::kMono}),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+#if KALMORO_LV2
+TEST(RealTimeLv2, runAllocatesNothingAndTakesNoLock)
+{
+    for (const lv2port::Layout* layout : {&lv2port::stereo, &lv2port::mono})
+    {
+        testhost::Lv2Plugin p(*layout, 48000.0, 512);
+        const float values[] = {0.3f,   5000.0f, 3.0f, -10.0f, 6.0f, -30.0f,
+                                100.0f, 0.0f,    2.0f, 0.0f,   1.0f, std::numeric_limits<float>::quiet_NaN()};
+        CountingWindow window;
+        for (std::uint32_t k = 0; k < 40; ++k)
+        {
+            // A few ports change before each block; now and then a block of no frames.
+            for (std::uint32_t id = k % 3; id < paramCount; id += 3)
+                p.controls[id] = values[(k + id) % std::size(values)];
+            p.run(k % 9 == 4 ? 0 : 1 + (k * 97) % 512);
+        }
+        const Counts c = window.close();
+        EXPECT_EQ(c.allocations, 0) << layout->uri;
+        EXPECT_EQ(c.releases, 0) << layout->uri;
+        EXPECT_EQ(c.locks, 0) << layout->uri;
+    }
+}
+#endif
 
 } // namespace

@@ -1,8 +1,8 @@
 // The LV2 layer's own mapping: plain port values to the engine's normalized values, blocks and
 // ports as LV2 hosts hand them over. What the engine does with the values is the core's, tested
 // there; here the LV2 plug-in is checked against the VST 3 processor fed the same values.
-#include "processor/Processor.h"
 #include "support/Lv2Plugin.h"
+#include "processor/Processor.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +35,11 @@ TEST(Lv2Ports, plainValuesMapToTheTablesNormalizedValues)
     } cases[] = {
         {Mini::Centre, 800.0f, 0.5},
         {Mini::Centre, 8000.0f, 1.0},
-        {Mini::Centre, 20.0f, 0.0},     // below the range
-        {Mini::Centre, 1e30f, 1.0},     // above it
-        {Mini::Centre, -5.0f, 0.0},     // no logarithm of a negative
-        {Mini::Centre, nan, 0.0},       // NaN reads as the minimum
-        {Mini::Rate, inf, 0.0},         // +inf is cleaned to 0, as for any VST 3 point
+        {Mini::Centre, 20.0f, 0.0}, // below the range
+        {Mini::Centre, 1e30f, 1.0}, // above it
+        {Mini::Centre, -5.0f, 0.0}, // no logarithm of a negative
+        {Mini::Centre, nan, 0.0},   // NaN reads as the minimum
+        {Mini::Rate, inf, 0.0},     // +inf is cleaned to 0, as for any VST 3 point
         {Mini::Rate, 2.0f, 1.0},
         {Mini::Blend, 65.0f, 0.65},
         {Mini::Input, 0.0f, 24.0 / 36.0},
@@ -47,8 +47,8 @@ TEST(Lv2Ports, plainValuesMapToTheTablesNormalizedValues)
         {Mini::Output, -100.0f, 0.0},
         {Mini::Depth, nan, 0.0},
         {Mini::Waveform, 1.0f, 0.5},
-        {Mini::Waveform, 1.4f, 0.5},    // enumerations snap to the nearest position
-        {Mini::Waveform, 1.5f, 1.0},    // halves away from zero
+        {Mini::Waveform, 1.4f, 0.5}, // enumerations snap to the nearest position
+        {Mini::Waveform, 1.5f, 1.0}, // halves away from zero
         {Mini::Waveform, 9.0f, 1.0},
         {Mini::Waveform, -1.0f, 0.0},
         {Mini::Mode, 0.0f, 0.0},
@@ -112,8 +112,7 @@ const std::vector<Step> script{
 };
 
 class Lv2AgainstVst3 : public testing::TestWithParam<const lv2port::Layout*>
-{
-};
+{};
 
 TEST_P(Lv2AgainstVst3, blocksAndPortChangesGiveTheProcessorsOutputBitForBit)
 {

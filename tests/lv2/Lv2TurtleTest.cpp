@@ -121,7 +121,8 @@ TEST_P(Lv2Turtle, portsCarryTheTablesNamesRangesDefaultsAndPositions)
         LILV_FOREACH(scale_points, i, scale)
         {
             const LilvScalePoint* p = lilv_scale_points_get(scale, i);
-            points[lilv_node_as_float(lilv_scale_point_get_value(p))] = lilv_node_as_string(lilv_scale_point_get_label(p));
+            points[lilv_node_as_float(lilv_scale_point_get_value(p))] =
+                lilv_node_as_string(lilv_scale_point_get_label(p));
         }
         lilv_scale_points_free(scale);
         ASSERT_EQ(points.size(), static_cast<std::size_t>(s.steps + 1));
