@@ -31,6 +31,14 @@ const std::array<Preset, 5> presets{{
     {L"05  FALL", defaultsWith({{Depth, 0.6}, {Resonance, 0.7}, {Waveform, 1.0}})},
 }};
 
+std::string titleText(const Preset& preset)
+{
+    std::string text;
+    for (const wchar_t* c = preset.title; *c; ++c)
+        text += static_cast<char>(*c);
+    return text;
+}
+
 int findPreset(const ParamValues& values)
 {
     for (std::size_t i = 0; i < presets.size(); ++i)

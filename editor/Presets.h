@@ -6,6 +6,7 @@
 #include "skin/Skin.h"
 
 #include <array>
+#include <string>
 
 struct Preset
 {
@@ -21,6 +22,9 @@ extern const std::array<Preset, 5> presets;
 // Two settings match when every value is within this of the preset's; float round trips
 // through a host stay far inside it.
 constexpr double presetTolerance = 1e-5;
+
+// A preset's title as 8-bit text, for file names and plug-in data (the titles are ASCII).
+std::string titleText(const Preset& preset);
 
 // Index of the preset the values equal (Bypass included), or -1.
 int findPreset(const ParamValues& values);

@@ -2,7 +2,8 @@
 // the port layout and the panel's presets, so that nothing of them is written a second time:
 //   manifest.ttl   the two plug-ins and their presets, with where each is described
 //   kalmoro.ttl    each plug-in's ports: names, ranges, defaults, units, scale points
-//   presets.ttl    the five presets of each plug-in, as the panel names them
+//   presets.ttl    the five presets of each plug-in, as the panel names them, on every
+//                  parameter port but the host's bypass
 // Exit code 0, or 1 with the reason when a file cannot be written.
 #include "editor/Presets.h"
 #include "lv2/Ports.h"
@@ -53,15 +54,6 @@ std::string quoted(const std::string& s)
     return q + "\"";
 }
 
-// The panel's preset titles are ASCII.
-std::string narrow(const wchar_t* title)
-{
-    std::string s;
-    for (; *title; ++title)
-        s += static_cast<char>(*title);
-    return s;
-}
-
 // "01  SWEEP" -> "01-sweep"
 std::string slug(const std::string& title)
 {
@@ -102,7 +94,7 @@ std::string unit(const char* tableUnit)
 
 std::string presetUri(const lv2port::Layout& layout, const Preset& preset)
 {
-    return std::string(layout.uri) + "/presets/" + slug(narrow(preset.title));
+    return std::string(layout.uri) + "/presets/" + slug(Mini::titleText(preset));
 }
 
 void writeManifest(std::ostream& out)
@@ -216,10 +208,12 @@ void writePresets(std::ostream& out)
             out << "<" << presetUri(*l, p) << ">\n"
                 << "    a pset:Preset ;\n"
                 << "    lv2:appliesTo <" << l->uri << "> ;\n"
-                << "    rdfs:label " << quoted(narrow(p.title));
+                << "    rdfs:label " << quoted(Mini::titleText(p));
+            // The enabled port is the host's bypass switch: a preset leaves it as it is.
             for (std::uint32_t id = 0; id < paramCount; ++id)
-                out << " ;\n    lv2:port [ lv2:symbol " << quoted(symbol(id)) << " ; pset:value "
-                    << number(lv2port::plain(id, p.values[id])) << " ]";
+                if (id != Mini::Bypass)
+                    out << " ;\n    lv2:port [ lv2:symbol " << quoted(symbol(id)) << " ; pset:value "
+                        << number(lv2port::plain(id, p.values[id])) << " ]";
             out << " .\n\n";
         }
 }

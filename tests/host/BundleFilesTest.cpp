@@ -57,8 +57,6 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::vector<char>& bytes)
     return {bigEndian(16), bigEndian(20)};
 }
 
-std::string narrow(const wchar_t* text) { return {text, text + std::wcslen(text)}; }
-
 // The value of one attribute of a preset's XML metadata.
 std::string metaAttribute(const std::string& xml, const std::string& id)
 {
@@ -198,7 +196,7 @@ TEST_F(HostTest, FactoryPresetsLoadBackIntoAProcessorAndAController)
         ASSERT_GE(index, 0) << "no preset is named '" << metaAttribute(xml, "Name") << "'";
         EXPECT_TRUE(found.insert(index).second) << "a second file of preset " << index;
         const ParamValues& expected = pinnedPresets[index].values;
-        EXPECT_EQ(narrow(Mini::presets[static_cast<std::size_t>(index)].title), pinnedPresets[index].name);
+        EXPECT_EQ(Mini::titleText(Mini::presets[static_cast<std::size_t>(index)]), pinnedPresets[index].name);
         EXPECT_EQ(Mini::presets[static_cast<std::size_t>(index)].values, expected);
 
         // A processor and a controller as a host has them, the controller showing SILVER.

@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string narrow(const wchar_t* title)
-{
-    std::string s;
-    for (; *title; ++title)
-        s += static_cast<char>(*title);
-    return s;
-}
-
 class Lv2Turtle : public testing::TestWithParam<const lv2port::Layout*>
 {
 protected:
@@ -149,7 +141,7 @@ TEST_P(Lv2Turtle, presetsAreThePanelsByNameAndValue)
         ASSERT_NE(name, nullptr);
         int index = -1;
         for (std::size_t k = 0; k < Mini::presets.size(); ++k)
-            if (narrow(Mini::presets[k].title) == lilv_node_as_string(name))
+            if (Mini::titleText(Mini::presets[k]) == lilv_node_as_string(name))
                 index = static_cast<int>(k);
         lilv_node_free(name);
         ASSERT_GE(index, 0) << "no panel preset of this name";
@@ -172,9 +164,12 @@ TEST_P(Lv2Turtle, presetsAreThePanelsByNameAndValue)
             },
             &read);
         lilv_state_free(state);
-        ASSERT_EQ(bySymbol.size(), static_cast<std::size_t>(paramCount)) << "a preset sets the parameter ports only";
+        // Every parameter port but the host's bypass, which a preset leaves as it is.
+        ASSERT_EQ(bySymbol.size(), static_cast<std::size_t>(paramCount - 1)) << "a preset sets the parameter ports";
+        ASSERT_EQ(bySymbol.count("enabled"), 0u);
 
         ParamValues values{};
+        values[Mini::Bypass] = Mini::presets[static_cast<std::size_t>(index)].values[Mini::Bypass];
         for (const auto& [symbol, plain] : bySymbol)
         {
             LilvNode* sym = lilv_new_string(world, symbol.c_str());

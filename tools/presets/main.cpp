@@ -28,15 +28,6 @@ int failure(const std::string& message)
     return 1;
 }
 
-// Key titles are plain ASCII.
-std::string narrow(const wchar_t* text)
-{
-    std::string out;
-    for (; *text; ++text)
-        out += static_cast<char>(*text);
-    return out;
-}
-
 // One space where the title has a run of them.
 std::string fileName(const std::string& title)
 {
@@ -71,7 +62,7 @@ int writePresets(PluginModule& module, const fs::path& folder)
             fs::remove(entry.path(), fsError);
     for (const Preset& preset : Mini::presets)
     {
-        const std::string title = narrow(preset.title);
+        const std::string title = Mini::titleText(preset);
         std::vector<char> file;
         if (!effect->loadState(processorState(preset.values)))
             return failure("the effect refused the values of " + title);
