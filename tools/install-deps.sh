@@ -13,7 +13,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   sox ardour python3 locales
   clang libclang-rt-14-dev clang-format clang-tidy
-  nlohmann-json3-dev nsis dpkg-dev unzip
+  nlohmann-json3-dev nsis dpkg-dev devscripts lintian unzip
 )
 
 missing=()
