@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Linux packages as a user meets them: the .deb holds the bundle in /usr/lib/vst3 and the
 # presets in the shared presets folder, carries the module's version and its library
-# dependencies, and, unpacked into a scratch root, holds the built files and a bundle that passes
-# the host tests; the .tar.gz holds the bundle and the presets laid out as in ~/.vst3, and
-# unpacked there it loads too.
+# dependencies, and, unpacked into a scratch root, holds the built files, its binaries hardened
+# as Debian's are, and a bundle that passes the host tests; the .tar.gz holds the bundle and the
+# presets laid out as in ~/.vst3, and unpacked there it loads too.
 # Usage: linux-test.sh <dist folder> <kalmoro_host_tests> <built Kalmoro.vst3> <scratch folder>
 set -uo pipefail
 dist=$1
@@ -14,6 +14,29 @@ scratch=$4
 rm -rf "$scratch" && mkdir -p "$scratch" || exit 1
 version=$(module_version "$built")
 presets_below="share/vst3/presets/Kalmoro DSP/Kalmoro"
+
+is_elf() {
+  [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = 7f454c46 ]
+}
+
+# hardened <root>: every binary below it passes hardening-check. Its control-flow test needs the
+# IBT and SHSTK marks, which the linker gives a binary only when all its objects have them; where
+# the C library's start files lack them (bookworm's crti.o), no binary has them, and the functions
+# a host calls are checked instead for the endbr64 that -fcf-protection puts first.
+hardened() {
+  local file address name options=()
+  readelf -n "$(gcc -print-file-name=crti.o)" | grep -q 'x86 feature: IBT, SHSTK' || options=(--nocfprotection)
+  while IFS= read -r -d '' file; do
+    is_elf "$file" || continue
+    hardening-check "${options[@]}" "$file" > "$scratch/hardening.log" 2>&1 ||
+      fail "hardening-check: $(cat "$scratch/hardening.log")"
+    [ ${#options[@]} -eq 0 ] && continue
+    while read -r address name; do
+      objdump -d --start-address="0x$address" --stop-address=$((0x$address + 4)) "$file" | grep -q endbr64 ||
+        fail "$file: $name does not begin with endbr64 (no -fcf-protection)"
+    done < <(nm -D --defined-only "$file" | awk '$2 == "T" { print $1, $3 }')
+  done < <(find "$1" -type f -print0)
+}
 
 deb="$dist/kalmoro_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
@@ -31,6 +54,7 @@ root="$scratch/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 diff -r "$built" "$root/usr/lib/vst3/Kalmoro.vst3" > /dev/null || fail "the bundle in the .deb differs from the built one"
 same_presets "$built" "$root/usr/$presets_below"
+hardened "$root"
 "$host_tests" "$root/usr/lib/vst3/Kalmoro.vst3" > "$scratch/deb-host-tests.log" 2>&1 ||
   fail "the bundle from the .deb fails the host tests: $(grep -E 'FAILED|Failure' "$scratch/deb-host-tests.log" | head -5)"
 
