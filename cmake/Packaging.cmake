@@ -7,6 +7,8 @@
 #   Linux    kalmoro_<version>_amd64.deb          the bundle into /usr/lib/vst3, the presets into
 #                                                 /usr/share/vst3/presets/<vendor>/Kalmoro
 #            Kalmoro-<version>-linux-x86_64.tar.gz  the bundle and the presets as they lie in ~/.vst3
+#            Both ship their binaries stripped (cmake/installer/Strip.cmake); the build tree keeps
+#            the debug information.
 # Two install components lay the same files out for the two kinds of package: `system` for the
 # installer and the .deb (and a plain `cmake --install`), `user` for the archives.
 set(bundle ${CMAKE_BINARY_DIR}/Kalmoro.vst3)
@@ -31,7 +33,6 @@ set(CPACK_PACKAGE_VENDOR ${KALMORO_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${KALMORO_EMAIL})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Swept band-pass who-who filter effect, a VST 3 plug-in")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${KALMORO_VENDOR} ${PROJECT_NAME}")
-set(CPACK_STRIP_FILES OFF)
 set(CPACK_THREADS 2)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/installer/PerGenerator.cmake)
 set(CPACK_KALMORO_BUILD_DIR ${CMAKE_BINARY_DIR})
@@ -49,5 +50,7 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/installer/Strip.cmake)
+  set(CPACK_KALMORO_STRIP ${CMAKE_STRIP})
 endif()
 include(CPack)

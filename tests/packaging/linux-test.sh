@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Linux packages as a user meets them: the .deb holds the bundle in /usr/lib/vst3 and the
 # presets in the shared presets folder, carries the module's version and its library
-# dependencies, and, unpacked into a scratch root, holds the built files, its binaries hardened
-# as Debian's are, and a bundle that passes the host tests; the .tar.gz holds the bundle and the
-# presets laid out as in ~/.vst3, and unpacked there it loads too.
+# dependencies, and, unpacked into a scratch root, holds the built files, its binaries stripped
+# and hardened as Debian's are, and a bundle that passes the host tests; the .tar.gz holds the
+# bundle and the presets laid out as in ~/.vst3, and unpacked there it loads too.
 # Usage: linux-test.sh <dist folder> <kalmoro_host_tests> <built Kalmoro.vst3> <scratch folder>
 set -uo pipefail
 dist=$1
@@ -17,6 +17,23 @@ presets_below="share/vst3/presets/Kalmoro DSP/Kalmoro"
 
 is_elf() {
   [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = 7f454c46 ]
+}
+
+# same_bundle <built Kalmoro.vst3> <packaged copy>: every file as built, but the binaries, which
+# are shipped stripped with the same code, while the build tree's copies keep their debug
+# information for developers.
+same_bundle() {
+  local file
+  while IFS= read -r file; do
+    if is_elf "$1/$file"; then
+      readelf -S "$1/$file" | grep -q '\.debug_info' || fail "the built $file has no debug information"
+      objcopy -O binary --only-section=.text "$1/$file" "$scratch/built.text" &&
+        objcopy -O binary --only-section=.text "$2/$file" "$scratch/packaged.text" &&
+        cmp -s "$scratch/built.text" "$scratch/packaged.text" || fail "$2/$file has other code than the built one"
+    else
+      cmp -s "$1/$file" "$2/$file" || fail "$2/$file differs from the built one"
+    fi
+  done < <(find "$1" -type f -printf '%P\n')
 }
 
 # hardened <root>: every binary below it passes hardening-check. Its control-flow test needs the
@@ -52,7 +69,7 @@ dpkg-deb --field "$deb" Depends | grep -q libcairo2 || fail "the .deb does not d
 
 root="$scratch/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-diff -r "$built" "$root/usr/lib/vst3/Kalmoro.vst3" > /dev/null || fail "the bundle in the .deb differs from the built one"
+same_bundle "$built" "$root/usr/lib/vst3/Kalmoro.vst3"
 same_presets "$built" "$root/usr/$presets_below"
 hardened "$root"
 "$host_tests" "$root/usr/lib/vst3/Kalmoro.vst3" > "$scratch/deb-host-tests.log" 2>&1 ||
@@ -66,6 +83,7 @@ diff "$scratch/tgz-expected.txt" "$scratch/tgz.txt" > /dev/null ||
   fail "the .tar.gz holds other files than the bundle and the presets: $(diff "$scratch/tgz-expected.txt" "$scratch/tgz.txt")"
 home_vst3="$scratch/home/.vst3"
 mkdir -p "$home_vst3" && tar -xzf "$tgz" -C "$home_vst3" || fail "the .tar.gz does not unpack"
+same_bundle "$built" "$home_vst3/Kalmoro.vst3"
 "$host_tests" "$home_vst3/Kalmoro.vst3" > "$scratch/tgz-host-tests.log" 2>&1 ||
   fail "the bundle from the .tar.gz fails the host tests"
 
