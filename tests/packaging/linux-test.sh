@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Linux packages as a user meets them: the .deb holds the bundle in /usr/lib/vst3 and the
-# presets in the shared presets folder, carries the module's version and its library
-# dependencies, and, unpacked into a scratch root, holds the built files, its binaries stripped
-# and hardened as Debian's are, and a bundle that passes the host tests; the .tar.gz holds the
-# bundle and the presets laid out as in ~/.vst3, and unpacked there it loads too.
+# The Linux packages as a user meets them: the .deb holds the bundle in /usr/lib/vst3, the
+# presets in the shared presets folder and its changelog and copyright in /usr/share/doc/kalmoro,
+# carries the module's version and its library dependencies, passes lintian with no error or
+# warning, and, unpacked into a scratch root, holds the built files, its binaries stripped and
+# hardened as Debian's are, and a bundle that passes the host tests; the .tar.gz holds the bundle
+# and the presets laid out as in ~/.vst3, and unpacked there it loads too.
 # Usage: linux-test.sh <dist folder> <kalmoro_host_tests> <built Kalmoro.vst3> <scratch folder>
 set -uo pipefail
 dist=$1
@@ -59,9 +60,12 @@ deb="$dist/kalmoro_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
 # dpkg-deb lists mode, owner, size, date, time and path; the files are the lines of mode -.
 dpkg-deb --contents "$deb" | sed -n -E 's/^-([^ ]+ +){5}//p' | sort > "$scratch/deb.txt"
-expected_files "$built" ./usr/lib/vst3 "./usr/$presets_below" | sort > "$scratch/deb-expected.txt"
+{
+  expected_files "$built" ./usr/lib/vst3 "./usr/$presets_below"
+  printf '%s\n' ./usr/share/doc/kalmoro/changelog.gz ./usr/share/doc/kalmoro/copyright
+} | sort > "$scratch/deb-expected.txt"
 diff "$scratch/deb-expected.txt" "$scratch/deb.txt" > /dev/null ||
-  fail "the .deb holds other files than the bundle and the presets: $(diff "$scratch/deb-expected.txt" "$scratch/deb.txt")"
+  fail "the .deb holds other files than the bundle, the presets, the changelog and the copyright: $(diff "$scratch/deb-expected.txt" "$scratch/deb.txt")"
 [ "$(dpkg-deb --field "$deb" Package)" = kalmoro ] || fail "the .deb is not the package kalmoro"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the .deb's version is not the module's $version"
 [ "$(dpkg-deb --field "$deb" Architecture)" = amd64 ] || fail "the .deb is not for amd64"
@@ -72,6 +76,11 @@ dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 same_bundle "$built" "$root/usr/lib/vst3/Kalmoro.vst3"
 same_presets "$built" "$root/usr/$presets_below"
 hardened "$root"
+lintian --fail-on error,warning "$deb" > "$scratch/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'root privileges' "$scratch/lintian.log")"
+zcat "$root/usr/share/doc/kalmoro/changelog.gz" > "$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not for version $version"
 "$host_tests" "$root/usr/lib/vst3/Kalmoro.vst3" > "$scratch/deb-host-tests.log" 2>&1 ||
   fail "the bundle from the .deb fails the host tests: $(grep -E 'FAILED|Failure' "$scratch/deb-host-tests.log" | head -5)"
 
