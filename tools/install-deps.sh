@@ -14,7 +14,7 @@ packages=(
   sox ardour python3 locales
   lv2-dev liblilv-dev lilv-utils sordi lv2file jalv jackd2
   clang libclang-rt-14-dev clang-format clang-tidy
-  nlohmann-json3-dev nsis dpkg-dev unzip
+  nlohmann-json3-dev nsis dpkg-dev devscripts lintian unzip
 )
 
 missing=()
