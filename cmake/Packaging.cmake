@@ -6,8 +6,10 @@
 #            Kalmoro-<version>-win64.zip          the bundle and the presets, to copy by hand
 #   Linux    kalmoro_<version>_amd64.deb          the bundle into /usr/lib/vst3, the presets into
 #                                                 /usr/share/vst3/presets/<vendor>/Kalmoro, the
-#                                                 changelog and copyright into /usr/share/doc/kalmoro
-#            Kalmoro-<version>-linux-x86_64.tar.gz  the bundle and the presets as they lie in ~/.vst3
+#                                                 LV2 bundle into /usr/lib/lv2, the changelog and
+#                                                 copyright into /usr/share/doc/kalmoro
+#            Kalmoro-<version>-linux-x86_64.tar.gz  the bundle and the presets as they lie in ~/.vst3,
+#                                                 and Kalmoro.lv2 for ~/.lv2
 #            Both ship their binaries stripped (cmake/installer/Strip.cmake); the build tree keeps
 #            the debug information.
 # Two install components lay the same files out for the two kinds of package: `system` for the
@@ -28,6 +30,12 @@ install(DIRECTORY ${bundle} DESTINATION ${system_bundle_destination} COMPONENT s
 install(DIRECTORY ${factory_presets}/ DESTINATION ${system_preset_destination} COMPONENT system)
 install(DIRECTORY ${bundle} DESTINATION . COMPONENT user EXCLUDE_FROM_ALL)
 install(DIRECTORY ${factory_presets}/ DESTINATION ${user_preset_destination} COMPONENT user EXCLUDE_FROM_ALL)
+# The LV2 bundle (Linux): into /usr/lib/lv2 with the .deb, and at the top of the archive, beside
+# what goes into ~/.vst3, for the user to put into ~/.lv2.
+if(TARGET Kalmoro_lv2)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/Kalmoro.lv2 DESTINATION lib/lv2 COMPONENT system)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/Kalmoro.lv2 DESTINATION . COMPONENT user EXCLUDE_FROM_ALL)
+endif()
 if(NOT WIN32)
   # What Debian asks of every package: the changelog (in Debian's format, compressed with neither
   # name nor time stamp, so that it is the same at every build) and the copyright file.
@@ -44,7 +52,11 @@ endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR ${KALMORO_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${KALMORO_EMAIL})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Swept band-pass who-who filter effect, a VST 3 plug-in")
+if(WIN32)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Swept band-pass who-who filter effect, a VST 3 plug-in")
+else()
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Swept band-pass who-who filter effect, VST 3 and LV2 plug-ins")
+endif()
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${KALMORO_VENDOR} ${PROJECT_NAME}")
 set(CPACK_THREADS 2)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/installer/PerGenerator.cmake)
@@ -64,16 +76,18 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
-Kalmoro is an audio effect for hosts that load VST 3 plug-ins: a resonant
-band-pass filter that sweeps, on a logarithmic scale, around a Centre
-setting, driven by a free-running LFO (triangle, rising or falling saw,
+Kalmoro is an audio effect for hosts that load VST 3 or LV2 plug-ins: a
+resonant band-pass filter that sweeps, on a logarithmic scale, around a
+Centre setting, driven by a free-running LFO (triangle, rising or falling saw,
 0.05 to 2 Hz or ten times that) or held at the Centre in Manual mode. The
 filtered signal is blended with the dry one between an input and an output
 gain, and a bypass switch passes the input through. Its editor is a
 resizable hardware-look panel in three looks.
 
-The package installs the VST 3 bundle into /usr/lib/vst3, where hosts look
-for plug-ins, and five factory presets into /usr/share/vst3/presets.]=])
+The package installs the VST 3 bundle into /usr/lib/vst3 and its five
+factory presets into /usr/share/vst3/presets, and the LV2 bundle, a stereo
+and a mono plug-in with the same presets, into /usr/lib/lv2: the folders
+where hosts look for plug-ins.]=])
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/installer/Strip.cmake)
   set(CPACK_KALMORO_STRIP ${CMAKE_STRIP})
 endif()

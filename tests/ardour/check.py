@@ -2,76 +2,20 @@
 """The file work of tests/ardour/ardour-test.sh, standard library only.
 
   check.py same-audio GOT WANT TOLERANCE
-      two 32-bit float WAV files hold the same channels and frames, sample for sample within
-      TOLERANCE; otherwise says where they differ first and most, and exits 1
+      as tests/support/wav.py same-audio
   check.py look SESSION [LOOK]
       prints the panel look in the controller state of the one VST 3 plug-in in an Ardour
       session file, or with LOOK writes it there
 """
 
 import base64
+import os
 import re
 import struct
 import sys
 
-WAVE_FORMAT_IEEE_FLOAT = 3
-WAVE_FORMAT_EXTENSIBLE = 0xFFFE
-
-
-def read_float_wav(path):
-    """The channels of a 32-bit float WAV file, each a list of samples."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[0:4] != b"RIFF" or data[8:12] != b"WAVE":
-        sys.exit(f"{path}: not a WAV file")
-    channels = bits = tag = None
-    samples = None
-    at = 12
-    while at + 8 <= len(data):
-        chunk, size = data[at : at + 4], struct.unpack_from("<I", data, at + 4)[0]
-        body = data[at + 8 : at + 8 + size]
-        if chunk == b"fmt ":
-            tag, channels = struct.unpack_from("<HH", body)
-            bits = struct.unpack_from("<H", body, 14)[0]
-            if tag == WAVE_FORMAT_EXTENSIBLE:
-                tag = struct.unpack_from("<H", body, 24)[0]  # the sub-format GUID's first field
-        elif chunk == b"data":
-            samples = body
-        at += 8 + size + (size & 1)
-    if tag != WAVE_FORMAT_IEEE_FLOAT or bits != 32 or samples is None:
-        sys.exit(f"{path}: not 32-bit float samples (format {tag}, {bits} bits)")
-    flat = struct.unpack(f"<{len(samples) // 4}f", samples[: len(samples) // 4 * 4])
-    return [flat[c::channels] for c in range(channels)]
-
-
-def same_audio(got_path, want_path, tolerance):
-    got, want = read_float_wav(got_path), read_float_wav(want_path)
-    if len(got) != len(want):
-        print(f"{got_path} has {len(got)} channels, {want_path} {len(want)}")
-        return 1
-    if any(len(g) != len(w) for g, w in zip(got, want)):
-        print(f"{got_path} has {len(got[0])} frames, {want_path} {len(want[0])}")
-        return 1
-    if max(abs(s) for channel in want for s in channel) < 1e-3:
-        print(f"{want_path} is (near) silent: nothing to compare")
-        return 1
-    first = worst = None
-    count = 0
-    for c, (g, w) in enumerate(zip(got, want)):
-        for n, (a, b) in enumerate(zip(g, w)):
-            difference = abs(a - b)
-            if difference > tolerance:
-                count += 1
-                first = first or (c, n, a, b)
-                if not worst or difference > abs(worst[2] - worst[3]):
-                    worst = (c, n, a, b)
-    if not count:
-        return 0
-    print(f"{count} samples differ by more than {tolerance}")
-    for what, (c, n, a, b) in (("first", first), ("largest", worst)):
-        print(f"  {what}: channel {c} frame {n}: {a:.9g} in {got_path}, {b:.9g} in {want_path}")
-    return 1
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wav import same_audio  # noqa: E402
 
 # A .vstpreset stream, which is what Ardour keeps of a VST 3 plug-in in a session (base64 in its
 # <chunk>): 'VST3', version, 32-character class ID, offset of the chunk list; the list is 'List',

@@ -21,8 +21,8 @@ import struct
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ardour"))
-from check import read_float_wav  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wav import read_float_wav  # noqa: E402
 
 STEREO = "http://kalmoro-dsp.example/lv2/kalmoro"
 MONO = "http://kalmoro-dsp.example/lv2/kalmoro-mono"
