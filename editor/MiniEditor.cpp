@@ -1,23 +1,20 @@
 #include "editor/MiniEditor.h"
 
-#include "editor/EditorWindow.h"
-#include "editor/Presets.h"
+#include "editor/PanelWindow.h"
 #include "vst3/Boundary.h"
-
-#include <algorithm>
 
 using namespace Steinberg;
 
 MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom)
-    : EditorView(owner), appearance(look), zoom(userZoom)
+    : EditorView(owner), session(*this, look, userZoom)
 {
-    rescale(ViewSize::deviceScale(contentScale, zoom));
+    takeSessionSize();
 }
 
 MiniEditor::~MiniEditor()
 {
     // The window never outlives the view it calls.
-    if (window)
+    if (session.window())
         removed();
 }
 
@@ -28,24 +25,29 @@ tresult PLUGIN_API MiniEditor::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API MiniEditor::attached(void* parent, FIDString type)
 {
-    if (isPlatformTypeSupported(type) != kResultTrue || !parent || window)
+    if (isPlatformTypeSupported(type) != kResultTrue || !parent || session.window())
         return kResultFalse;
-    window = withoutExceptions(std::unique_ptr<Window>{}, [&] { return Window::open(*this, parent, plugFrame); });
-    if (!window)
+    const bool opened = withoutExceptions(false, [&] {
+        std::unique_ptr<HostLoop> served = HostLoop::of(plugFrame);
+        if (!served)
+            return false;
+        std::unique_ptr<PanelWindow> window = PanelWindow::open(session, reinterpret_cast<std::uintptr_t>(parent));
+        if (!window || !served->serve(*window))
+            return false;
+        session.attach(std::move(window));
+        loop = std::move(served);
+        return true;
+    });
+    if (!opened)
         return kResultFalse;
-    frames.forget();
     return EditorView::attached(parent, type);
 }
 
 tresult PLUGIN_API MiniEditor::removed()
 {
-    if (window)
-    {
-        window->stopTimer();
-        input.endDrag(); // the host never sees a beginEdit without its endEdit
-        window.reset();
-    }
-    Window::unregisterClass();
+    loop.reset();
+    session.detach();
+    PanelWindow::unregisterClass();
     return EditorView::removed();
 }
 
@@ -53,12 +55,10 @@ tresult PLUGIN_API MiniEditor::setContentScaleFactor(ScaleFactor factor)
 {
     if (!ViewSize::acceptsContentScale(factor))
         return kInvalidArgument;
-    contentScale = factor;
-    const double wanted = ViewSize::deviceScale(contentScale, zoom);
-    if (wanted == scale.factor() && scale.width() == windowWidth && scale.height() == windowHeight)
+    if (!session.setContentScale(factor))
         return kResultTrue;
-    rescale(wanted);
-    if (window && plugFrame)
+    takeSessionSize();
+    if (session.window() && plugFrame)
     {
         ViewRect size = getRect();
         plugFrame->resizeView(this, &size);
@@ -70,10 +70,10 @@ tresult PLUGIN_API MiniEditor::checkSizeConstraint(ViewRect* asked)
 {
     if (!asked)
         return kInvalidArgument;
-    const Hardware::DeviceScale fitted(
-        ViewSize::deviceScale(contentScale, ViewSize::zoomToFit(asked->getWidth(), asked->getHeight(), contentScale)));
-    asked->right = asked->left + fitted.width();
-    asked->bottom = asked->top + fitted.height();
+    int width = asked->getWidth(), height = asked->getHeight();
+    session.fit(width, height);
+    asked->right = asked->left + width;
+    asked->bottom = asked->top + height;
     return kResultTrue;
 }
 
@@ -81,46 +81,15 @@ tresult PLUGIN_API MiniEditor::onSize(ViewRect* newSize)
 {
     if (!newSize)
         return kInvalidArgument;
-    if (newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
-        return kResultTrue; // a minimised window: nothing to show, and no size the user chose
-    const double chosen = ViewSize::zoomForSize(newSize->getWidth(), newSize->getHeight(), contentScale, zoom);
-    if (chosen != zoom)
-    {
-        zoom = chosen; // the next view opens at it, and the controller state saves it
-        controller->setDirty(true);
-    }
-    resize(ViewSize::deviceScale(contentScale, zoom), newSize->getWidth(), newSize->getHeight());
+    session.takeSize(newSize->getWidth(), newSize->getHeight());
+    takeSessionSize();
     return kResultTrue;
 }
 
-void MiniEditor::rescale(double deviceScale)
+void MiniEditor::takeSessionSize()
 {
-    const Hardware::DeviceScale s(deviceScale);
-    resize(deviceScale, s.width(), s.height());
-}
-
-void MiniEditor::resize(double deviceScale, int width, int height)
-{
-    const Hardware::DeviceScale s(deviceScale);
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (s == scale && width == windowWidth && height == windowHeight)
-        return;
-    scale = s;
-    windowWidth = width;
-    windowHeight = height;
-    input.setScale(scale);
-    ViewRect size(0, 0, scale.width(), scale.height());
+    ViewRect size(0, 0, session.scale().width(), session.scale().height());
     setRect(size);
-    if (window)
-    {
-        frames.forget(); // a new frame, at the new size
-        // Out of memory, the window keeps its old frame: the next tick asks again.
-        withoutExceptions([this] {
-            window->resize();
-            window->repaint();
-        });
-    }
 }
 
 tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
@@ -131,56 +100,12 @@ tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
     return EditorView::queryInterface(iid, obj);
 }
 
-std::uintptr_t MiniEditor::platformWindow() const { return window ? window->id() : 0; }
+std::uintptr_t MiniEditor::platformWindow() const { return session.window() ? session.window()->id() : 0; }
 
-PanelFrame MiniEditor::currentFrame() const
-{
-    PanelFrame frame;
-    for (int id = 0; id < paramCount; ++id)
-        frame.values[id] = controller->getParamNormalized(static_cast<Vst::ParamID>(id));
-    frame.meter = controller->getParamNormalized(Mini::ControlMeter);
-    frame.look = appearance;
-    return frame;
-}
-
-Repaint MiniEditor::render(Hardware::Canvas& g)
-{
-    const PanelFrame now = currentFrame();
-    Repaint needed = frames.needed(now, scale);
-    const Hardware::PresetKeys keys = Mini::presetKeys(now.values);
-    for (const Hardware::PixelRect& area : needed.areas)
-        skin.paint(g, now.look, now.values, now.meter, keys, area);
-    frames.painted(now);
-    return needed;
-}
-
-double MiniEditor::value(PanelInput::ParamID id) { return controller->getParamNormalized(id); }
-void MiniEditor::setValue(PanelInput::ParamID id, double v) { controller->setParamNormalized(id, v); }
-void MiniEditor::beginEdit(PanelInput::ParamID id) { controller->beginEdit(id); }
-void MiniEditor::performEdit(PanelInput::ParamID id, double v) { controller->performEdit(id, v); }
-void MiniEditor::endEdit(PanelInput::ParamID id) { controller->endEdit(id); }
-int MiniEditor::look() { return appearance; }
-
-void MiniEditor::setLook(int look)
-{
-    appearance = look;
-    controller->setDirty(true); // the look is part of the controller state
-}
-
-void MiniEditor::captureMouse()
-{
-    if (window)
-        window->captureMouse();
-}
-
-void MiniEditor::releaseMouse()
-{
-    if (window)
-        window->releaseMouse();
-}
-
-void MiniEditor::repaint()
-{
-    if (window)
-        window->repaint();
-}
+double MiniEditor::value(PanelSession::ParamID id) { return controller->getParamNormalized(id); }
+double MiniEditor::meter() { return controller->getParamNormalized(Mini::ControlMeter); }
+void MiniEditor::setValue(PanelSession::ParamID id, double v) { controller->setParamNormalized(id, v); }
+void MiniEditor::beginEdit(PanelSession::ParamID id) { controller->beginEdit(id); }
+void MiniEditor::performEdit(PanelSession::ParamID id, double v) { controller->performEdit(id, v); }
+void MiniEditor::endEdit(PanelSession::ParamID id) { controller->endEdit(id); }
+void MiniEditor::changed() { controller->setDirty(true); } // the look and size are the controller state's

@@ -1,17 +1,11 @@
-// The editor view: the 900 x 560 panel in a child window of the host's, at a device scale s that
-// is the host's content scale factor times the user's zoom (ViewSize: round(900 s) x round(560 s)
-// device pixels, from half the panel to four times it), painted double-buffered
-// by the panel painter and brought up to date every 100 ms from the controller's values, so it
-// follows automation, the control meter and a look restored by setState. A tick that would show
-// the same frame paints nothing; otherwise only the parts whose values moved are repainted.
-// The mouse rules are PanelInput's; each platform's window (Win32Window.cpp, X11Window.cpp)
-// only translates its messages and owns what the window system hands out.
+// The VST 3 editor view: a PanelSession (the panel, its input rules, look and size) in a child
+// window of the host's, brought up to date every 100 ms from the controller's values, so it
+// follows automation, the control meter and a look restored by setState. This class only turns
+// the IPlugView calls and the controller into the session's terms.
 #pragma once
 
-#include "editor/PanelFrame.h"
-#include "editor/PanelInput.h"
+#include "editor/PanelSession.h"
 #include "editor/ViewSize.h"
-#include "skin/Skin.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -21,7 +15,7 @@
 
 class MiniEditor : public Steinberg::Vst::EditorView,
                    public Steinberg::IPlugViewContentScaleSupport,
-                   private PanelInput::Host
+                   private PanelSession::Host
 {
 public:
     // The platform type of the parent window a host may attach the view to.
@@ -55,42 +49,34 @@ public:
     // The child window while attached (an HWND on Windows, an X11 window ID on Linux), else 0.
     std::uintptr_t platformWindow() const;
 
-    struct Window; // the platform's window, while attached
+    // What serves the window while attached: the host's run loop on Linux (HostLoopLinux.cpp),
+    // nothing on Windows, whose window serves itself (HostLoopWin32.cpp).
+    class HostLoop;
 
 private:
-    // Takes a device scale and the device pixels the window covers, at least the panel's at that
-    // scale unless the host gave less: the view's size, and while attached its window at once.
-    void resize(double deviceScale, int windowWidth, int windowHeight);
-    // The same with the window just the panel's size.
-    void rescale(double deviceScale);
-    PanelFrame currentFrame() const;
-    // Brings the window's kept frame up to date on its canvas; tells what it drew.
-    Repaint render(Hardware::Canvas& g);
-    // What render would draw now, and what the repaint timer asks for (nothing during a drag).
-    Repaint due() const { return frames.needed(currentFrame(), scale); }
-    Repaint onTimer() const { return frames.onTimer(currentFrame(), input.dragging(), scale); }
+    // The view's rect follows the session's size.
+    void takeSessionSize();
 
-    // PanelInput::Host
-    double value(PanelInput::ParamID id) override;
-    void setValue(PanelInput::ParamID id, double v) override;
-    void beginEdit(PanelInput::ParamID id) override;
-    void performEdit(PanelInput::ParamID id, double v) override;
-    void endEdit(PanelInput::ParamID id) override;
-    int look() override;
-    void setLook(int look) override;
-    void captureMouse() override;
-    void releaseMouse() override;
-    void repaint() override;
+    // PanelSession::Host
+    double value(PanelSession::ParamID id) override;
+    double meter() override;
+    void setValue(PanelSession::ParamID id, double v) override;
+    void beginEdit(PanelSession::ParamID id) override;
+    void performEdit(PanelSession::ParamID id, double v) override;
+    void endEdit(PanelSession::ParamID id) override;
+    void changed() override;
 
-    Steinberg::int32& appearance;
-    double& zoom;
-    double contentScale = ViewSize::smallestContentScale;
-    Hardware::DeviceScale scale;
-    // The window's size in device pixels. A host that gives the view an area of another shape
-    // than the panel's gets the panel at the area's top left and the rest in the surround colour.
-    int windowWidth = 0, windowHeight = 0;
-    Hardware::Skin skin;
-    PanelInput input{*this};
-    FrameTracker frames;
-    std::unique_ptr<Window> window; // goes before the painter, whose drawing library it uses
+    PanelSession session;
+    std::unique_ptr<HostLoop> loop; // goes before the session's window, which it serves
+};
+
+class MiniEditor::HostLoop
+{
+public:
+    // The host's loop as `frame` offers it, or null when the platform's window needs one and
+    // the host has none.
+    static std::unique_ptr<HostLoop> of(Steinberg::IPlugFrame* frame);
+    virtual ~HostLoop() = default;
+    // Starts serving the window; false when the host's loop refuses.
+    virtual bool serve(PanelWindow& window) = 0;
 };

@@ -1,4 +1,4 @@
-// The editor's window on Windows: a child window of class "KalmoroEditor_vst3" with a 100 ms
+// The panel's window on Windows: a child window of class "KalmoroEditor_vst3" with a 100 ms
 // timer (ID 1), its messages turned into PanelInput calls, and a paint that brings the kept
 // off-screen frame up to date through GDI+ and copies it in one BitBlt.
 #ifndef UNICODE
@@ -13,30 +13,27 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "editor/EditorWindow.h"
+#include "editor/PanelWindow.h"
 
+#include "common/NoThrow.h"
 #include "skin/GdiplusCanvas.h"
-#include "vst3/Boundary.h"
 
 #include <algorithm>
 
 extern HINSTANCE ghInst; // recorded by the module entry when the library is loaded
-
-const Steinberg::FIDString MiniEditor::platformType = Steinberg::kPlatformTypeHWND;
 
 namespace {
 
 constexpr const wchar_t* className = L"KalmoroEditor_vst3";
 constexpr const wchar_t* windowTitle = L"Kalmoro";
 constexpr UINT_PTR repaintTimerId = 1;
-constexpr UINT repaintPeriodMs = 100;
 
 RECT toRect(const Hardware::PixelRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
-class Win32Window final : public MiniEditor::Window
+class Win32Window final : public PanelWindow
 {
 public:
-    explicit Win32Window(MiniEditor& owner) : Window(owner) {}
+    explicit Win32Window(PanelSession& owner) : PanelWindow(owner) {}
     ~Win32Window() override;
 
     bool create(HWND parent);
@@ -53,13 +50,14 @@ public:
         if (hwnd && GetCapture() == hwnd)
             ReleaseCapture();
     }
-    void repaint() override { invalidate(due()); }
+    void repaint() override { invalidate(session.due()); }
     // The host resizes its own window; ours follows, and the next paint makes a frame that fits.
     void resize() override
     {
         if (!hwnd)
             return;
-        SetWindowPos(hwnd, nullptr, 0, 0, windowWidth(), windowHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, session.windowWidth(), session.windowHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         dropFrame();
     }
 
@@ -105,11 +103,11 @@ void Win32Window::dropFrame()
 
 bool Win32Window::create(HWND parent)
 {
-    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, windowWidth(), windowHeight(),
-                           parent, nullptr, ghInst, this);
+    hwnd = CreateWindowExW(0, className, windowTitle, WS_CHILD | WS_VISIBLE, 0, 0, session.windowWidth(),
+                           session.windowHeight(), parent, nullptr, ghInst, this);
     if (!hwnd)
         return false;
-    SetTimer(hwnd, repaintTimerId, repaintPeriodMs, nullptr);
+    SetTimer(hwnd, repaintTimerId, PanelWindow::repaintPeriodMs, nullptr);
     return true;
 }
 
@@ -141,7 +139,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
     {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel; erasing first would flicker
-    case WM_TIMER: invalidate(onTimer()); return 0;
+    case WM_TIMER: invalidate(session.onTimer()); return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -168,16 +166,16 @@ LRESULT Win32Window::mouse(UINT msg, WPARAM wp, LPARAM lp)
     const int y = GET_Y_LPARAM(lp);
     switch (msg)
     {
-    case WM_LBUTTONDOWN: input().press(x, y); break;
-    case WM_MOUSEMOVE: input().move(y, (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0); break;
-    case WM_LBUTTONUP: input().release(); break;
-    case WM_CAPTURECHANGED: input().captureLost(); break;
-    case WM_LBUTTONDBLCLK: input().doubleClick(x, y); break;
+    case WM_LBUTTONDOWN: session.input().press(x, y); break;
+    case WM_MOUSEMOVE: session.input().move(y, (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0); break;
+    case WM_LBUTTONUP: session.input().release(); break;
+    case WM_CAPTURECHANGED: session.input().captureLost(); break;
+    case WM_LBUTTONDBLCLK: session.input().doubleClick(x, y); break;
     case WM_MOUSEWHEEL:
     {
         POINT p{x, y}; // screen coordinates for this message
         ScreenToClient(hwnd, &p);
-        input().wheel(p.x, p.y, static_cast<double>(GET_WHEEL_DELTA_WPARAM(wp)) / WHEEL_DELTA);
+        session.input().wheel(p.x, p.y, static_cast<double>(GET_WHEEL_DELTA_WPARAM(wp)) / WHEEL_DELTA);
         break;
     }
     default: break;
@@ -193,7 +191,8 @@ bool Win32Window::keepFrame(HDC windowDc)
     if (canvas)
         return true;
     frameDc = CreateCompatibleDC(windowDc);
-    frameBitmap = frameDc ? CreateCompatibleBitmap(windowDc, scale().width(), scale().height()) : nullptr;
+    frameBitmap =
+        frameDc ? CreateCompatibleBitmap(windowDc, session.scale().width(), session.scale().height()) : nullptr;
     if (!frameBitmap)
     {
         if (frameDc)
@@ -202,7 +201,7 @@ bool Win32Window::keepFrame(HDC windowDc)
         return false;
     }
     previousBitmap = SelectObject(frameDc, frameBitmap);
-    canvas = std::make_unique<Hardware::GdiplusCanvas>(frameDc, scale());
+    canvas = std::make_unique<Hardware::GdiplusCanvas>(frameDc, session.scale());
     return true;
 }
 
@@ -232,11 +231,12 @@ void Win32Window::paint()
     Repaint drawn;
     if (dc && keepFrame(dc))
     {
-        drawn = render(*canvas);
+        drawn = session.render(*canvas);
         canvas->flush();
         // The paint's context is clipped to the update region; the frame holds the panel only.
         const RECT& r = ps.rcPaint;
-        const int right = std::min<int>(r.right, scale().width()), bottom = std::min<int>(r.bottom, scale().height());
+        const int right = std::min<int>(r.right, session.scale().width()),
+                  bottom = std::min<int>(r.bottom, session.scale().height());
         if (r.left < right && r.top < bottom)
             BitBlt(dc, r.left, r.top, right - r.left, bottom - r.top, frameDc, r.left, r.top, SRCCOPY);
         fillBeyondFrame(dc, r);
@@ -250,7 +250,7 @@ void Win32Window::paint()
 // The parts of `asked` right of the frame and below it, in the surround colour.
 void Win32Window::fillBeyondFrame(HDC dc, const RECT& asked)
 {
-    const int w = scale().width(), h = scale().height();
+    const int w = session.scale().width(), h = session.scale().height();
     if (asked.right <= w && asked.bottom <= h)
         return;
     HBRUSH surround =
@@ -285,7 +285,7 @@ void Win32Window::invalidateBeyond(const Repaint& drawn, HRGN shown)
 
 } // namespace
 
-std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, void* parent, Steinberg::IPlugFrame*)
+std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent)
 {
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
@@ -295,8 +295,8 @@ std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, v
     wc.lpszClassName = className;
     RegisterClassW(&wc); // fails while another editor's registration stands, which serves us too
 
-    auto window = std::make_unique<Win32Window>(view);
-    if (!window->create(static_cast<HWND>(parent)))
+    auto window = std::make_unique<Win32Window>(session);
+    if (!window->create(reinterpret_cast<HWND>(parent)))
     {
         // A class left registered would outlive an unloaded module with a dangling procedure.
         unregisterClass();
@@ -305,7 +305,7 @@ std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, v
     return window;
 }
 
-void MiniEditor::Window::unregisterClass()
+void PanelWindow::unregisterClass()
 {
     // Refused while another editor's window of the class exists; the last one takes it away.
     UnregisterClassW(className, ghInst);

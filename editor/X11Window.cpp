@@ -1,71 +1,27 @@
-// The editor's window on Linux: an X11 child of the host's window (through XCB, on a connection
-// of its own), served by the host's run loop: an event handler on the connection's descriptor
-// and a 100 ms timer. Pointer events become PanelInput calls; a paint brings the kept
-// off-screen frame up to date through cairo and copies what changed, and what was exposed, into
-// the window.
+// The panel's window on Linux: an X11 child of the host's window (through XCB, on a connection
+// of its own), served by whoever hosts it: the connection's descriptor signals its events, and a
+// tick every PanelWindow::repaintPeriodMs repaints what changed. Pointer events become
+// PanelInput calls; a paint brings the kept off-screen frame up to date through cairo and copies
+// what changed, and what was exposed, into the window.
 #include "editor/DoubleClick.h"
-#include "editor/EditorWindow.h"
+#include "editor/PanelWindow.h"
 
 #include "skin/CairoCanvas.h"
-#include "vst3/Boundary.h"
-
-#include "pluginterfaces/base/smartpointer.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <vector>
 
-using namespace Steinberg;
-
-const FIDString MiniEditor::platformType = kPlatformTypeX11EmbedWindowID;
-
 namespace {
 
-constexpr Linux::TimerInterval repaintPeriodMs = 100;
 constexpr xcb_button_t leftButton = 1;
 constexpr xcb_button_t wheelAway = 4; // one notch each
 constexpr xcb_button_t wheelTowards = 5;
 constexpr xcb_window_t largestWindowId = 0x1FFFFFFF; // X resource IDs have 29 bits
 constexpr std::size_t putImageHeaderBytes = 24;
 constexpr std::uint8_t frameDepth = 24; // cairo's RGB24 rows are 32-bit xRGB, as a depth-24 ZPixmap
-
-class X11Window;
-
-// What the host's run loop calls. It has a reference count of its own, so a host that holds it
-// beyond unregistering calls into nothing rather than into a closed window.
-class RunLoopHandler final : public Linux::IEventHandler, public Linux::ITimerHandler
-{
-public:
-    explicit RunLoopHandler(X11Window* target) : window(target) {}
-    void detach() { window = nullptr; }
-
-    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override;
-    void PLUGIN_API onTimer() override;
-
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Linux::IEventHandler)
-        QUERY_INTERFACE(iid, obj, Linux::IEventHandler::iid, Linux::IEventHandler)
-        QUERY_INTERFACE(iid, obj, Linux::ITimerHandler::iid, Linux::ITimerHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return ++references; }
-    uint32 PLUGIN_API release() override
-    {
-        const uint32 left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    std::atomic<uint32> references{1};
-    X11Window* window;
-};
 
 // The frame's pixels go to the window as they are: this needs a little-endian TrueColor screen of
 // depth 24 with 32 bits per pixel and the usual channel masks, as X servers on PCs have.
@@ -84,23 +40,24 @@ bool takesFramePixels(const xcb_setup_t* setup, const xcb_screen_t* screen)
     return false;
 }
 
-class X11Window final : public MiniEditor::Window
+class X11Window final : public PanelWindow
 {
 public:
-    explicit X11Window(MiniEditor& owner) : Window(owner) {}
+    explicit X11Window(PanelSession& owner) : PanelWindow(owner) {}
     ~X11Window() override;
 
-    bool create(xcb_window_t parent, IPlugFrame* frame);
+    bool create(xcb_window_t parent);
     std::uintptr_t id() const override { return window; }
-    void stopTimer() override;
+    void stopTimer() override {} // the ticks are the server's to stop
     // A press holds the pointer until its release anyway (X's implicit grab).
     void captureMouse() override {}
     void releaseMouse() override;
     void repaint() override { repaintPending = true; }
     void resize() override;
 
-    // Handles what the connection has for us; on a timer tick also repaints what changed.
-    void service(bool tick);
+    int eventDescriptor() const override { return xcb_get_file_descriptor(connection); }
+    // Handles what the connection has for us; on a tick also repaints what changed.
+    bool serve(bool tick) override;
 
 private:
     void handle(const xcb_generic_event_t& event);
@@ -108,7 +65,6 @@ private:
     void show();
     void copy(Hardware::PixelRect area);
     void fillBeyondFrame(const Hardware::PixelRect& area);
-    void stopListening();
     bool makeFrame(); // the off-screen frame at the view's size and scale
     void dropFrame();
 
@@ -118,9 +74,6 @@ private:
     int width = 0, height = 0;           // the window, device pixels
     int frameWidth = 0, frameHeight = 0; // the kept frame: the panel at the view's scale
     std::size_t maxRequestBytes = 0;
-    IPtr<Linux::IRunLoop> runLoop;
-    RunLoopHandler* handler = nullptr;
-    bool listening = false, ticking = false; // registered with the run loop
     cairo_surface_t* frame = nullptr;
     cairo_t* context = nullptr;
     std::unique_ptr<Hardware::CairoCanvas> canvas;
@@ -130,29 +83,8 @@ private:
     Hardware::PixelRect exposed{};
 };
 
-// No exception may unwind into the host's run loop: out of memory, the next call tries again.
-void PLUGIN_API RunLoopHandler::onFDIsSet(Linux::FileDescriptor)
+bool X11Window::create(xcb_window_t parent)
 {
-    if (window)
-        withoutExceptions([this] { window->service(false); });
-}
-
-void PLUGIN_API RunLoopHandler::onTimer()
-{
-    if (window)
-        withoutExceptions([this] { window->service(true); });
-}
-
-bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
-{
-    // Linux hosts serve their plug-ins' windows through a run loop of their own; without one the
-    // window would never be painted.
-    Linux::IRunLoop* loop = nullptr;
-    if (!plugFrame || plugFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) != kResultOk ||
-        !loop)
-        return false;
-    runLoop = owned(loop);
-
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection))
         return false;
@@ -170,8 +102,8 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
     if (!screen || !takesFramePixels(setup, screen))
         return false;
 
-    width = windowWidth();
-    height = windowHeight();
+    width = session.windowWidth();
+    height = session.windowHeight();
     window = xcb_generate_id(connection);
     // No background: the frame covers every pixel, and clearing first would flicker.
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
@@ -199,23 +131,12 @@ bool X11Window::create(xcb_window_t parent, IPlugFrame* plugFrame)
 
     if (!makeFrame())
         return false;
-
-    handler = new RunLoopHandler(this);
-    listening = runLoop->registerEventHandler(handler, xcb_get_file_descriptor(connection)) == kResultTrue;
-    ticking = listening && runLoop->registerTimer(handler, repaintPeriodMs) == kResultTrue;
     xcb_flush(connection);
-    return ticking;
+    return true;
 }
 
 X11Window::~X11Window()
 {
-    stopTimer();
-    stopListening();
-    if (handler)
-    {
-        handler->detach();
-        handler->release();
-    }
     dropFrame();
     if (window)
     {
@@ -232,13 +153,13 @@ X11Window::~X11Window()
 
 bool X11Window::makeFrame()
 {
-    frameWidth = scale().width();
-    frameHeight = scale().height();
+    frameWidth = session.scale().width();
+    frameHeight = session.scale().height();
     frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frameWidth, frameHeight);
     context = cairo_create(frame);
     if (cairo_status(context) != CAIRO_STATUS_SUCCESS)
         return false;
-    canvas = std::make_unique<Hardware::CairoCanvas>(context, scale());
+    canvas = std::make_unique<Hardware::CairoCanvas>(context, session.scale());
     return true;
 }
 
@@ -257,8 +178,8 @@ void X11Window::dropFrame()
 // this size) nothing is shown until the next resize.
 void X11Window::resize()
 {
-    width = windowWidth();
-    height = windowHeight();
+    width = session.windowWidth();
+    height = session.windowHeight();
     const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     dropFrame();
@@ -268,42 +189,25 @@ void X11Window::resize()
     xcb_flush(connection);
 }
 
-void X11Window::stopTimer()
-{
-    if (ticking)
-        runLoop->unregisterTimer(handler);
-    ticking = false;
-}
-
-void X11Window::stopListening()
-{
-    if (listening)
-        runLoop->unregisterEventHandler(handler);
-    listening = false;
-}
-
 void X11Window::releaseMouse()
 {
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME); // nothing when another client holds it
     xcb_flush(connection);
 }
 
-void X11Window::service(bool tick)
+bool X11Window::serve(bool tick)
 {
     if (xcb_connection_has_error(connection))
-    {
-        // The server is gone: its descriptor would signal for ever.
-        stopListening();
-        return;
-    }
+        return false; // the server is gone
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
     {
         handle(*event);
         std::free(event);
     }
-    const bool due = tick && !onTimer().none();
+    const bool due = tick && !session.onTimer().none();
     if (due || repaintPending || !Hardware::isEmpty(exposed))
         show();
+    return true;
 }
 
 void X11Window::handle(const xcb_generic_event_t& event)
@@ -325,18 +229,18 @@ void X11Window::handle(const xcb_generic_event_t& event)
     }
     case XCB_BUTTON_RELEASE:
         if (reinterpret_cast<const xcb_button_release_event_t&>(event).detail == leftButton)
-            input().release();
+            session.input().release();
         break;
     case XCB_MOTION_NOTIFY:
     {
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-        input().move(e.event_y, (e.state & XCB_MOD_MASK_SHIFT) != 0);
+        session.input().move(e.event_y, (e.state & XCB_MOD_MASK_SHIFT) != 0);
         break;
     }
     case XCB_LEAVE_NOTIFY:
         // Another client grabbed the pointer while a drag held it.
         if (reinterpret_cast<const xcb_leave_notify_event_t&>(event).mode == XCB_NOTIFY_MODE_GRAB)
-            input().captureLost();
+            session.input().captureLost();
         break;
     default: break; // errors of requests on a window the host took away, among others
     }
@@ -348,14 +252,14 @@ void X11Window::pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time)
     {
         // The double-click distance is in panel pixels: wider on a denser screen, as Windows
         // widens its double-click rectangle with the display's DPI.
-        if (clicks.isSecondPress(scale().toPanel(x), scale().toPanel(y), time))
-            input().doubleClick(x, y);
+        if (clicks.isSecondPress(session.scale().toPanel(x), session.scale().toPanel(y), time))
+            session.input().doubleClick(x, y);
         else
-            input().press(x, y);
+            session.input().press(x, y);
     }
     else if (button == wheelAway || button == wheelTowards)
     {
-        input().wheel(x, y, button == wheelAway ? 1.0 : -1.0);
+        session.input().wheel(x, y, button == wheelAway ? 1.0 : -1.0);
     }
 }
 
@@ -363,7 +267,7 @@ void X11Window::show()
 {
     if (!canvas)
         return;
-    const Repaint drawn = render(*canvas);
+    const Repaint drawn = session.render(*canvas);
     cairo_surface_flush(frame);
     copy(exposed);
     for (const Hardware::PixelRect& area : drawn.areas)
@@ -436,14 +340,12 @@ void X11Window::fillBeyondFrame(const Hardware::PixelRect& area)
 
 } // namespace
 
-std::unique_ptr<MiniEditor::Window> MiniEditor::Window::open(MiniEditor& view, void* parent, IPlugFrame* frame)
+std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent)
 {
-    // The parent is an X11 window ID passed as a pointer-sized number.
-    const auto parentId = reinterpret_cast<std::uintptr_t>(parent);
-    auto window = std::make_unique<X11Window>(view);
-    if (parentId > largestWindowId || !window->create(static_cast<xcb_window_t>(parentId), frame))
+    auto window = std::make_unique<X11Window>(session);
+    if (parent > largestWindowId || !window->create(static_cast<xcb_window_t>(parent)))
         return nullptr;
     return window;
 }
 
-void MiniEditor::Window::unregisterClass() {} // X11 windows have no class to register
+void PanelWindow::unregisterClass() {} // X11 windows have no class to register

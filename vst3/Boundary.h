@@ -1,37 +1,12 @@
-// The module boundary: no exception may reach the host. Entry points whose work can throw
+// The VST 3 module's boundary: no exception may reach the host. Entry points whose work can throw
 // (allocation of buses, parameters, factory entries, the editor, its window and its frames) run
 // that work through withoutExceptions and answer with a result code instead.
 #pragma once
 
+#include "common/NoThrow.h"
+
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstmessage.h"
-
-#include <type_traits>
-
-template <typename Work>
-std::invoke_result_t<Work&> withoutExceptions(std::invoke_result_t<Work&> failure, Work&& work) noexcept
-{
-    try
-    {
-        return work();
-    }
-    catch (...)
-    {
-        return failure;
-    }
-}
-
-// For a call that answers nothing (a run loop's or a window's callback): a failure is dropped,
-// and the next call tries again.
-template <typename Work> void withoutExceptions(Work&& work) noexcept
-{
-    try
-    {
-        work();
-    }
-    catch (...)
-    {}
-}
 
 // IConnectionPoint::notify for both classes. The SDK's ComponentBase::notify reads a text
 // message's attribute list without asking whether there is one, and converts the text to UTF-8

@@ -3,7 +3,7 @@
 #include "HostileCalls.h"
 #include "Win32Harness.h"
 
-#include "editor/EditorWindow.h"
+#include "editor/PanelWindow.h"
 #include "support/ByteStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -368,7 +368,7 @@ TEST_F(HostTest, resizedByTheUser)
     const probe::Pixels oddPixels = probe::windowPixels(w);
     ASSERT_EQ(oddPixels.width, 1700);
     ASSERT_EQ(oddPixels.height, 760);
-    const std::uint32_t surround = MiniEditor::Window::surroundColor;
+    const std::uint32_t surround = PanelWindow::surroundColor;
     for (int x : {1222, 1400, 1699})
         EXPECT_TRUE(
             looksLike(oddPixels.at(x, 400), {static_cast<int>(surround >> 16), static_cast<int>((surround >> 8) & 0xFF),

@@ -6,7 +6,7 @@
 #include "hosting/X11Host.h"
 
 #include "controller/Controller.h"
-#include "editor/EditorWindow.h"
+#include "editor/PanelWindow.h"
 #include "editor/MiniEditor.h"
 #include "editor/Presets.h"
 #include "skin/Layout.h"
@@ -479,7 +479,7 @@ TEST_F(X11Editor, resizedByTheUser)
     ASSERT_EQ(oddPixels.height, 760);
     EXPECT_EQ(differencesFromPicture(oddPixels, Hardware::DeviceScale(760 / 560.0), *controller), 0);
     for (int x : {1222, 1400, 1699})
-        EXPECT_EQ(oddPixels.at(x, 400) & 0xFFFFFFu, MiniEditor::Window::surroundColor) << x;
+        EXPECT_EQ(oddPixels.at(x, 400) & 0xFFFFFFu, PanelWindow::surroundColor) << x;
 
     // A new view opens at the size the user chose; so does one of a controller given the state.
     close(editor);
