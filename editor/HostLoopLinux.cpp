@@ -61,7 +61,7 @@ private:
 class RunLoop final : public MiniEditor::HostLoop
 {
 public:
-    explicit RunLoop(IPtr<Linux::IRunLoop> hostLoop) : runLoop(std::move(hostLoop)) {}
+    explicit RunLoop(const IPtr<Linux::IRunLoop>& hostLoop) : runLoop(hostLoop) {}
     ~RunLoop() override
     {
         if (ticking)

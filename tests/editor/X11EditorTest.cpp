@@ -6,8 +6,8 @@
 #include "hosting/X11Host.h"
 
 #include "controller/Controller.h"
-#include "editor/PanelWindow.h"
 #include "editor/MiniEditor.h"
+#include "editor/PanelWindow.h"
 #include "editor/Presets.h"
 #include "skin/Layout.h"
 #include "skin/PanelPicture.h"
