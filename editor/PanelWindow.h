@@ -18,8 +18,18 @@ public:
     // The dark of the panel's rim, around a panel that does not fill the window: 0x00RRGGBB.
     static constexpr std::uint32_t surroundColor = 0x0E1214;
 
+    // Who sizes the window. A VST 3 host tells the view its size; an LV2 host resizes the UI's
+    // window without telling it, so there the window learns its size from the window system and
+    // gives the host size hints (the session's size as it opens, as the smallest and the base).
+    enum class Sizing
+    {
+        toldByHost,
+        learnt, // X11 only
+    };
+
     // The window in `parent` (an HWND, or an X11 window ID), or null with nothing left behind.
-    static std::unique_ptr<PanelWindow> open(PanelSession& session, std::uintptr_t parent);
+    static std::unique_ptr<PanelWindow> open(PanelSession& session, std::uintptr_t parent,
+                                             Sizing sizing = Sizing::toldByHost);
     // Unregisters the window class open() registered (Win32; X11 has none). After every
     // removal, with or without a window: the last window's removal takes the class away.
     static void unregisterClass();

@@ -285,7 +285,7 @@ void Win32Window::invalidateBeyond(const Repaint& drawn, HRGN shown)
 
 } // namespace
 
-std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent)
+std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent, Sizing)
 {
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;

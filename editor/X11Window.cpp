@@ -43,7 +43,7 @@ bool takesFramePixels(const xcb_setup_t* setup, const xcb_screen_t* screen)
 class X11Window final : public PanelWindow
 {
 public:
-    explicit X11Window(PanelSession& owner) : PanelWindow(owner) {}
+    X11Window(PanelSession& owner, Sizing howSized) : PanelWindow(owner), sizing(howSized) {}
     ~X11Window() override;
 
     bool create(xcb_window_t parent);
@@ -65,6 +65,7 @@ private:
     void show();
     void copy(Hardware::PixelRect area);
     void fillBeyondFrame(const Hardware::PixelRect& area);
+    void hintSize();
     bool makeFrame(); // the off-screen frame at the view's size and scale
     void dropFrame();
 
@@ -74,6 +75,7 @@ private:
     int width = 0, height = 0;           // the window, device pixels
     int frameWidth = 0, frameHeight = 0; // the kept frame: the panel at the view's scale
     std::size_t maxRequestBytes = 0;
+    Sizing sizing;
     cairo_surface_t* frame = nullptr;
     cairo_t* context = nullptr;
     std::unique_ptr<Hardware::CairoCanvas> canvas;
@@ -106,10 +108,11 @@ bool X11Window::create(xcb_window_t parent)
     height = session.windowHeight();
     window = xcb_generate_id(connection);
     // No background: the frame covers every pixel, and clearing first would flicker.
+    const std::uint32_t learning = sizing == Sizing::learnt ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
                                     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                         XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_1_MOTION |
-                                        XCB_EVENT_MASK_LEAVE_WINDOW,
+                                        XCB_EVENT_MASK_LEAVE_WINDOW | learning,
                                     screen->default_colormap};
     xcb_generic_error_t* error = xcb_request_check(
         connection, xcb_create_window_checked(
@@ -126,6 +129,8 @@ bool X11Window::create(xcb_window_t parent)
     // The foreground fills what the panel leaves of the window; images ignore it.
     const std::uint32_t surround = surroundColor;
     xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND, &surround);
+    if (sizing == Sizing::learnt)
+        hintSize();
     xcb_map_window(connection, window);
     maxRequestBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
 
@@ -149,6 +154,23 @@ X11Window::~X11Window()
     }
     if (connection)
         xcb_disconnect(connection);
+}
+
+// ICCCM's WM_NORMAL_HINTS: the size as it opens is the smallest and the base size.
+void X11Window::hintSize()
+{
+    enum : std::uint32_t
+    {
+        minSizeGiven = 16,
+        baseSizeGiven = 256,
+    };
+    constexpr int fields = 18; // flags, x, y, w, h, min w h, max w h, increments, aspects, base w h, gravity
+    std::uint32_t hints[fields] = {};
+    hints[0] = minSizeGiven | baseSizeGiven;
+    hints[5] = hints[15] = static_cast<std::uint32_t>(width);
+    hints[6] = hints[16] = static_cast<std::uint32_t>(height);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, fields, hints);
 }
 
 bool X11Window::makeFrame()
@@ -235,6 +257,14 @@ void X11Window::handle(const xcb_generic_event_t& event)
     {
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
         session.input().move(e.event_y, (e.state & XCB_MOD_MASK_SHIFT) != 0);
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+    {
+        // The host resized the window (only heard when the window learns its size).
+        const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (e.window == window && (e.width != width || e.height != height))
+            session.takeSize(e.width, e.height);
         break;
     }
     case XCB_LEAVE_NOTIFY:
@@ -340,9 +370,9 @@ void X11Window::fillBeyondFrame(const Hardware::PixelRect& area)
 
 } // namespace
 
-std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent)
+std::unique_ptr<PanelWindow> PanelWindow::open(PanelSession& session, std::uintptr_t parent, Sizing sizing)
 {
-    auto window = std::make_unique<X11Window>(session);
+    auto window = std::make_unique<X11Window>(session, sizing);
     if (parent > largestWindowId || !window->create(static_cast<xcb_window_t>(parent)))
         return nullptr;
     return window;

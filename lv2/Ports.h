@@ -18,13 +18,18 @@ constexpr std::uint32_t firstParam = 0;
 constexpr std::uint32_t meter = paramCount;
 constexpr std::uint32_t firstAudio = meter + 1; // inputs, then outputs
 
+// Each plug-in's panel (the same X11 UI binary serves both).
+constexpr const char* stereoUiUri = "http://kalmoro-dsp.example/lv2/kalmoro#ui";
+constexpr const char* monoUiUri = "http://kalmoro-dsp.example/lv2/kalmoro-mono#ui";
+
 struct Layout
 {
     const char* uri;
+    const char* uiUri;
     int channels; // per direction
 };
-constexpr Layout stereo{stereoUri, 2};
-constexpr Layout mono{monoUri, 1};
+constexpr Layout stereo{stereoUri, stereoUiUri, 2};
+constexpr Layout mono{monoUri, monoUiUri, 1};
 
 constexpr std::uint32_t audioIn(const Layout&, int channel) { return firstAudio + static_cast<std::uint32_t>(channel); }
 constexpr std::uint32_t audioOut(const Layout& l, int channel)

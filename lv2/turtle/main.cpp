@@ -1,7 +1,7 @@
 // kalmoro-lv2-turtle FOLDER: writes the LV2 bundle's data into FOLDER, from the parameter table,
 // the port layout and the panel's presets, so that nothing of them is written a second time:
 //   manifest.ttl   the two plug-ins and their presets, with where each is described
-//   kalmoro.ttl    each plug-in's ports: names, ranges, defaults, units, scale points
+//   kalmoro.ttl    each plug-in's ports: names, ranges, defaults, units, scale points; its panel
 //   presets.ttl    the five presets of each plug-in, as the panel names them, on every
 //                  parameter port but the host's bypass
 // Exit code 0, or 1 with the reason when a file cannot be written.
@@ -23,11 +23,14 @@ const lv2port::Layout* const layouts[] = {&lv2port::stereo, &lv2port::mono};
 const char* const prefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
 @prefix foaf: <http://xmlns.com/foaf/0.1/> .
 @prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix opts: <http://lv2plug.in/ns/ext/options#> .
 @prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .
 @prefix units: <http://lv2plug.in/ns/extensions/units#> .
+@prefix urid: <http://lv2plug.in/ns/ext/urid#> .
 
 )";
 
@@ -104,6 +107,8 @@ void writeManifest(std::ostream& out)
     {
         out << "<" << l->uri << ">\n    a lv2:Plugin ;\n    lv2:binary <Kalmoro.so> ;\n"
             << "    rdfs:seeAlso <kalmoro.ttl> .\n\n";
+        out << "<" << l->uiUri << ">\n    a ui:X11UI ;\n    lv2:binary <KalmoroUI.so> ;\n"
+            << "    rdfs:seeAlso <kalmoro.ttl> .\n\n";
         for (const Preset& p : Mini::presets)
             out << "<" << presetUri(*l, p) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << l->uri << "> ;\n"
                 << "    rdfs:seeAlso <presets.ttl> .\n\n";
@@ -143,6 +148,23 @@ void writeParamPort(std::ostream& out, std::uint32_t id)
     out << " ;\n        units:unit " << unit(s.unit) << "\n";
 }
 
+// The panel: it needs the host's window and URIDs, takes idle calls, gestures and the scale
+// factor where the host gives them, and hears every control port.
+void writeUi(std::ostream& out, const lv2port::Layout& l)
+{
+    out << "<" << l.uiUri << ">\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:binary <KalmoroUI.so> ;\n"
+        << "    lv2:requiredFeature ui:parent , urid:map ;\n"
+        << "    lv2:optionalFeature ui:idleInterface , ui:touch , opts:options ;\n"
+        << "    lv2:extensionData ui:idleInterface ;\n"
+        << "    opts:supportedOption ui:scaleFactor";
+    for (std::uint32_t id = 0; id <= lv2port::meter; ++id)
+        out << " ;\n    ui:portNotification [ ui:plugin <" << l.uri << "> ; lv2:symbol "
+            << quoted(id == lv2port::meter ? std::string("meter") : symbol(id)) << " ; ui:protocol ui:floatProtocol ]";
+    out << " .\n\n";
+}
+
 // Who makes the plug-ins and under which licence, as hosts show it.
 struct Project
 {
@@ -169,6 +191,7 @@ void writePlugins(std::ostream& out, const Project& project)
             << "    lv2:minorVersion " << project.minorVersion << " ;\n"
             << "    lv2:microVersion " << project.microVersion << " ;\n"
             << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+            << "    ui:ui <" << l->uiUri << "> ;\n"
             << "    lv2:port [\n";
         for (std::uint32_t id = 0; id < paramCount; ++id)
         {
@@ -196,6 +219,7 @@ void writePlugins(std::ostream& out, const Project& project)
                     << "        lv2:name " << quoted(name) << "\n";
             }
         out << "    ] .\n\n";
+        writeUi(out, *l);
     }
 }
 

@@ -90,7 +90,7 @@ TEST(Lv2Plugin, descriptorsAreTheTwoLayoutsAndNothingElse)
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b, int frames)
 {
-    return std::memcmp(a.data(), b.data(), sizeof(float) * static_cast<std::size_t>(frames)) == 0;
+    return frames == 0 || std::memcmp(a.data(), b.data(), sizeof(float) * static_cast<std::size_t>(frames)) == 0;
 }
 
 // Blocks of several lengths (0 is a block too), each with port values set before it: in range,

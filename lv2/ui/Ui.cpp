@@ -1,0 +1,189 @@
+// The LV2 plug-ins' panel: an X11 UI (ui:X11UI), the same panel session as the VST 3 editor's in
+// a child of the host's ui:parent window, driven by the host's idle calls. It shows the values
+// the host sends it for the ports (port_event) and changes the control ports through the host
+// (write_function), bracketing drags with ui:touch where the host offers it. It follows the
+// host's ui:scaleFactor where one is given, and learns its window's size from the window system.
+//
+// Hosts make a new UI on every show and unload the library after closing it: everything lives in
+// the instance, which starts no thread and closes its own display connection.
+#include "common/NoThrow.h"
+#include "editor/PanelSession.h"
+#include "editor/PanelWindow.h"
+#include "editor/ViewSize.h"
+#include "lv2/Ports.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <chrono>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
+
+namespace {
+
+// What the host handed to instantiate, of what the UI uses.
+struct HostFeatures
+{
+    void* parent = nullptr;
+    LV2_URID_Map* map = nullptr;
+    const LV2UI_Touch* touch = nullptr;
+    const LV2_Options_Option* options = nullptr;
+
+    explicit HostFeatures(const LV2_Feature* const* features)
+    {
+        for (; features && *features; ++features)
+        {
+            const char* uri = (*features)->URI;
+            void* data = (*features)->data;
+            if (std::strcmp(uri, LV2_UI__parent) == 0)
+                parent = data;
+            else if (std::strcmp(uri, LV2_URID__map) == 0)
+                map = static_cast<LV2_URID_Map*>(data);
+            else if (std::strcmp(uri, LV2_UI__touch) == 0)
+                touch = static_cast<const LV2UI_Touch*>(data);
+            else if (std::strcmp(uri, LV2_OPTIONS__options) == 0)
+                options = static_cast<const LV2_Options_Option*>(data);
+        }
+    }
+
+    // The host's ui:scaleFactor, or 1 when it gives none the panel can take.
+    double scaleFactor() const
+    {
+        if (!map || !options)
+            return ViewSize::smallestContentScale;
+        const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
+        const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+        for (const LV2_Options_Option* o = options; o->key != 0; ++o)
+            if (o->key == key && o->type == floatType && o->size == sizeof(float) && o->value)
+            {
+                const double factor = *static_cast<const float*>(o->value);
+                if (ViewSize::acceptsContentScale(factor))
+                    return factor;
+            }
+        return ViewSize::smallestContentScale;
+    }
+};
+
+class PanelUi final : private PanelSession::Host
+{
+public:
+    PanelUi(LV2UI_Write_Function writePort, LV2UI_Controller hostController, const LV2UI_Touch* hostTouch)
+        : write(writePort), controller(hostController), touch(hostTouch)
+    {
+        for (std::uint32_t id = 0; id < paramCount; ++id)
+            ports[id] = lv2port::plain(id, Mini::specs[id].defaultValue);
+        ports[lv2port::meter] = static_cast<float>(Mini::meterDefault);
+    }
+
+    // The window in the host's, at the host's scale; false when there is none.
+    bool open(std::uintptr_t parent, double scaleFactor)
+    {
+        session.setContentScale(scaleFactor);
+        std::unique_ptr<PanelWindow> window = PanelWindow::open(session, parent, PanelWindow::Sizing::learnt);
+        if (!window)
+            return false;
+        session.attach(std::move(window));
+        return true;
+    }
+
+    std::uintptr_t window() const { return session.window()->id(); }
+
+    void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
+    {
+        if (port < std::size(ports) && format == 0 && size == sizeof(float) && buffer)
+            std::memcpy(&ports[port], buffer, sizeof(float));
+    }
+
+    // A tick every repaint period, however often the host calls; 1 once the window system is gone.
+    int idle()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const bool tick = now - lastTick >= std::chrono::milliseconds(PanelWindow::repaintPeriodMs);
+        if (tick)
+            lastTick = now;
+        return session.window()->serve(tick) ? 0 : 1;
+    }
+
+private:
+    // PanelSession::Host: the ports' plain values as the panel's normalized ones, cleaned as the
+    // plug-in cleans them.
+    double value(PanelSession::ParamID id) override
+    {
+        return Mini::quantize(id, Mini::clamp01(lv2port::normalized(id, ports[id])));
+    }
+    double meter() override { return ports[lv2port::meter]; }
+    void setValue(PanelSession::ParamID id, double v) override { ports[id] = lv2port::plain(id, v); }
+    void performEdit(PanelSession::ParamID id, double v) override
+    {
+        const float plain = lv2port::plain(id, v);
+        write(controller, lv2port::firstParam + id, sizeof plain, 0, &plain);
+    }
+    void beginEdit(PanelSession::ParamID id) override { grab(id, true); }
+    void endEdit(PanelSession::ParamID id) override { grab(id, false); }
+    void changed() override {}
+
+    void grab(PanelSession::ParamID id, bool grabbed)
+    {
+        if (touch)
+            touch->touch(touch->handle, lv2port::firstParam + id, grabbed);
+    }
+
+    LV2UI_Write_Function write;
+    LV2UI_Controller controller;
+    const LV2UI_Touch* touch;
+    float ports[lv2port::meter + 1];
+    std::int32_t look = Mini::Original;
+    double zoom = Mini::defaultEditorZoom;
+    std::chrono::steady_clock::time_point lastTick{};
+    PanelSession session{*this, look, zoom};
+};
+
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+                         LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
+{
+    const HostFeatures host(features);
+    if (!host.parent || !host.map || !write || !widget)
+        return nullptr;
+    return withoutExceptions(LV2UI_Handle{nullptr}, [&]() -> LV2UI_Handle {
+        auto ui = std::make_unique<PanelUi>(write, controller, host.touch);
+        if (!ui->open(reinterpret_cast<std::uintptr_t>(host.parent), host.scaleFactor()))
+            return nullptr;
+        *widget = reinterpret_cast<LV2UI_Widget>(ui->window());
+        return ui.release();
+    });
+}
+
+void cleanup(LV2UI_Handle h) { delete static_cast<PanelUi*>(h); }
+
+void portEvent(LV2UI_Handle h, std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
+{
+    static_cast<PanelUi*>(h)->portEvent(port, size, format, buffer);
+}
+
+int idle(LV2UI_Handle h)
+{
+    return withoutExceptions(0, [h] { return static_cast<PanelUi*>(h)->idle(); });
+}
+
+const LV2UI_Idle_Interface idleInterface{idle};
+
+const void* extensionData(const char* uri)
+{
+    return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &idleInterface : nullptr;
+}
+
+const LV2UI_Descriptor descriptors[] = {
+    {lv2port::stereoUiUri, instantiate, cleanup, portEvent, extensionData},
+    {lv2port::monoUiUri, instantiate, cleanup, portEvent, extensionData},
+};
+
+} // namespace
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index)
+{
+    return index < std::size(descriptors) ? &descriptors[index] : nullptr;
+}
