@@ -1,4 +1,5 @@
-# What Explorer shows in the Properties of the plug-in module (module/Kalmoro.rc.in), from the
+# What Explorer shows in the Properties of the Windows files, the plug-in module
+# (module/Kalmoro.rc.in) and the setup program (installer/NSIS.template.in): both from the
 # project's version and vendor. A Windows version has four numbers; missing ones are 0.
 set(KALMORO_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
                             ${PROJECT_VERSION_TWEAK} 0 0 0)
@@ -7,3 +8,4 @@ list(JOIN KALMORO_WINDOWS_VERSION "," KALMORO_WINDOWS_VERSION_COMMAS) # as VERSI
 list(JOIN KALMORO_WINDOWS_VERSION "." KALMORO_WINDOWS_VERSION)
 set(KALMORO_COPYRIGHT "Copyright (C) 2027 ${KALMORO_VENDOR}")
 set(KALMORO_MODULE_DESCRIPTION "${PROJECT_NAME}, a swept band-pass filter effect (VST 3)")
+set(KALMORO_SETUP_DESCRIPTION "${PROJECT_NAME} Setup: installs the swept band-pass filter effect (VST 3)")
