@@ -65,6 +65,11 @@ set(CPACK_KALMORO_BUNDLE ${bundle})
 if(WIN32)
   set(CPACK_GENERATOR NSIS ZIP)
   set(CPACK_SYSTEM_NAME win64)
+  # The setup program's version resource, with the plug-in module's version and vendor.
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsVersion.cmake)
+  set(CPACK_KALMORO_WINDOWS_VERSION ${KALMORO_WINDOWS_VERSION})
+  set(CPACK_KALMORO_COPYRIGHT ${KALMORO_COPYRIGHT})
+  set(CPACK_KALMORO_SETUP_DESCRIPTION ${KALMORO_SETUP_DESCRIPTION})
   # Our own NSIS script (cmake/installer/NSIS.template.in): fixed folders, no start menu, no PATH.
   list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/installer)
 else()

@@ -146,6 +146,10 @@ tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
 // Kept apart from processSetup, which setupProcessing rewrites on another thread.
 uint32 PLUGIN_API Processor::getTailSamples() { return tailSamples.load(std::memory_order_relaxed); }
 
+// The LFO runs free and nothing reads the transport, so hosts may leave the process context
+// unfilled (and ProcessData::processContext null).
+uint32 PLUGIN_API Processor::getProcessContextRequirements() { return 0; }
+
 tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
 {
     std::lock_guard<std::mutex> lock(hostSide);

@@ -1,6 +1,7 @@
 // Loads the built bundle by path, as a host does, and checks what a host relies on: the entry
 // points, the factory and its class information, both classes created by class ID and paired,
-// the parameters, processing, and saving and restoring the two states.
+// the process context the processor asks for, the parameters, processing, and saving and
+// restoring the two states.
 //
 // Usage: kalmoro_host_tests [gtest options] <path to Kalmoro.vst3>
 #include "host/HostFixture.h"
@@ -158,6 +159,25 @@ TEST_F(HostTest, CreatesBothClassesAndPairsThem)
 
     EXPECT_EQ(controller->terminate(), kResultOk);
     EXPECT_EQ(component->terminate(), kResultOk);
+}
+
+TEST_F(HostTest, AsksForNoProcessContext)
+{
+    IPtr<IComponent> component = create<IComponent>(0);
+    ASSERT_EQ(component->initialize(&hostApp), kResultOk);
+    const uint32 references = component->addRef() - 1;
+    component->release();
+    {
+        // As a host asks, between initialize and setActive, which context fields to fill in.
+        FUnknownPtr<IProcessContextRequirements> requirements(component);
+        ASSERT_TRUE(requirements);
+        EXPECT_EQ(requirements->getProcessContextRequirements(), 0u);
+        EXPECT_EQ(requirements->addRef(), references + 2); // the query's reference and this one
+        requirements->release();
+    }
+    EXPECT_EQ(component->addRef(), references + 1); // the query's reference left with its pointer
+    component->release();
+    component->terminate();
 }
 
 TEST_F(HostTest, ListsTheParametersWithTheirTexts)

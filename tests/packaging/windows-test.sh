@@ -4,18 +4,22 @@
 # folder and the presets into the shared presets folder, registers its uninstaller, and the
 # installed bundle passes the host tests; the silent uninstaller then takes away everything the
 # installer wrote and nothing else. Both on a machine without VST 3 folders and on one where
-# other plug-ins, other presets and a preset of the user's own share them. The zip holds the
-# bundle and the presets, to copy by hand.
-# Usage: windows-test.sh <dist folder> <kalmoro_host_tests.exe> <built Kalmoro.vst3> <wine-run.sh>
+# other plug-ins, other presets and a preset of the user's own share them. The setup program
+# carries a version resource for Explorer's Properties. The zip holds the bundle and the presets,
+# to copy by hand.
+# Usage: windows-test.sh <dist folder> <kalmoro_host_tests.exe> <built Kalmoro.vst3> <wine-run.sh> <windres>
 set -uo pipefail
 dist=$1
 host_tests=$2
 built=$3
 wine_run=$4
+windres=$5
 . "$(dirname "$0")/common.sh"
 version=$(module_version "$built")
 setup="$dist/Kalmoro-${version}-win64-setup.exe"
 [ -f "$setup" ] || { fail "no $setup"; finish "Windows package"; }
+"$(dirname "$0")/version-info.sh" "$windres" "$built" "$setup" \
+  "Kalmoro Setup: installs the swept band-pass filter effect (VST 3)" || fail "the setup program's version resource"
 
 KALMORO_WINE_ROOT=$(cd "$built/.." && pwd) # the prefix of the build tree, where its tests run
 export KALMORO_WINE_ROOT
