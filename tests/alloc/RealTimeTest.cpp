@@ -98,6 +98,12 @@ void release(void* p)
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
+// The LV2 plug-in makes its instance with new (std::nothrow); its delete is the one below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    note(&Counts::allocations);
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, std::size_t) noexcept { release(p); }
