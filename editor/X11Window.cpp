@@ -169,8 +169,8 @@ void X11Window::hintSize()
     hints[0] = minSizeGiven | baseSizeGiven;
     hints[5] = hints[15] = static_cast<std::uint32_t>(width);
     hints[6] = hints[16] = static_cast<std::uint32_t>(height);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
-                        32, fields, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        fields, hints);
 }
 
 bool X11Window::makeFrame()

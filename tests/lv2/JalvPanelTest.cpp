@@ -107,7 +107,8 @@ protected:
                             work / "jackd.log");
         Process wait({"jack_wait", "--wait", "--timeout", "10"}, work / "jack_wait.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        jalv = new Process({"stdbuf", "-oL", "jalv.gtk3", "--print-controls", "-c", "mode=0", lv2port::stereoUri}, work / "jalv.log");
+        jalv = new Process({"stdbuf", "-oL", "jalv.gtk3", "--print-controls", "-c", "mode=0", lv2port::stereoUri},
+                           work / "jalv.log");
     }
     static void TearDownTestSuite()
     {
@@ -166,7 +167,8 @@ protected:
         static std::size_t seen = 0;
         const std::regex line("meter = ([-0-9.]+)");
         std::vector<double> values;
-        for (auto m = std::sregex_iterator(log.begin() + static_cast<long>(std::min(seen, log.size())), log.end(), line);
+        for (auto m =
+                 std::sregex_iterator(log.begin() + static_cast<long>(std::min(seen, log.size())), log.end(), line);
              m != std::sregex_iterator(); ++m)
             values.push_back(std::stod((*m)[1]));
         seen = log.size();
@@ -180,10 +182,7 @@ protected:
     static Process* jalv;
 
 private:
-    xcb_window_t rootWindow()
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(host.connection())).data->root;
-    }
+    xcb_window_t rootWindow() { return xcb_setup_roots_iterator(xcb_get_setup(host.connection())).data->root; }
 
     xcb_window_t find(xcb_window_t window)
     {
