@@ -108,4 +108,4 @@ void MiniEditor::setValue(PanelSession::ParamID id, double v) { controller->setP
 void MiniEditor::beginEdit(PanelSession::ParamID id) { controller->beginEdit(id); }
 void MiniEditor::performEdit(PanelSession::ParamID id, double v) { controller->performEdit(id, v); }
 void MiniEditor::endEdit(PanelSession::ParamID id) { controller->endEdit(id); }
-void MiniEditor::changed() { controller->setDirty(true); } // the look and size are the controller state's
+void MiniEditor::lookOrSizeChanged() { controller->setDirty(true); } // the look and size are the controller state's

@@ -64,7 +64,7 @@ private:
     void beginEdit(PanelSession::ParamID id) override;
     void performEdit(PanelSession::ParamID id, double v) override;
     void endEdit(PanelSession::ParamID id) override;
-    void changed() override;
+    void lookOrSizeChanged() override;
 
     PanelSession session;
     std::unique_ptr<HostLoop> loop; // goes before the session's window, which it serves

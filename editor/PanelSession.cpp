@@ -56,9 +56,17 @@ void PanelSession::takeSize(int newWidth, int newHeight)
     if (chosen != zoom)
     {
         zoom = chosen; // the next view opens at it, and the host's project keeps it
-        host.changed();
+        host.lookOrSizeChanged();
     }
     resize(ViewSize::deviceScale(hostScale, zoom), newWidth, newHeight);
+}
+
+void PanelSession::show(std::int32_t look, double savedZoom)
+{
+    appearance = look;
+    zoom = savedZoom;
+    rescale(ViewSize::deviceScale(hostScale, zoom));
+    repaint();
 }
 
 void PanelSession::rescale(double scaleFactor)
@@ -113,7 +121,7 @@ Repaint PanelSession::render(Hardware::Canvas& g)
 void PanelSession::setLook(int look)
 {
     appearance = look;
-    host.changed();
+    host.lookOrSizeChanged();
 }
 
 void PanelSession::captureMouse()

@@ -33,7 +33,7 @@ public:
         virtual void performEdit(ParamID id, double value) = 0;
         virtual void endEdit(ParamID id) = 0;
         // The user chose another look or size, which the host's project keeps.
-        virtual void changed() = 0;
+        virtual void lookOrSizeChanged() = 0;
 
     protected:
         ~Host() = default;
@@ -62,6 +62,10 @@ public:
     // host's project keeps), at the window's top left. An empty size (a minimised window)
     // changes nothing.
     void takeSize(int width, int height);
+
+    // A look and a zoom the format brought back (a saved project's), shown at once: the window
+    // takes the zoom's size. No change the project must keep: it is the project's own.
+    void show(std::int32_t look, double savedZoom);
 
     const Hardware::DeviceScale& scale() const { return deviceScale; }
     // The device pixels the window covers, at least the panel's at its scale unless the host

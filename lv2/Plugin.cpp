@@ -1,12 +1,17 @@
 // The LV2 plug-ins: the engine behind ports. A control port's value is read at the start of each
-// run() and, when it has changed, reaches the engine as a point at offset 0 of that block.
+// run() and, when it has changed, reaches the engine as a point at offset 0 of that block. The
+// panel's look and size are kept beside it (EditorState), for the UI and the host's project.
 //
 // Threads, as the LV2 headers class them: instantiate, activate, deactivate and cleanup never
-// overlap run() or connect_port; the engine's own hand-over keeps the audio side wait-free.
+// overlap run() or connect_port; the engine's own hand-over keeps the audio side wait-free. The
+// state extension's save and restore may (see EditorState).
 #include "engine/Engine.h"
+#include "lv2/EditorState.h"
 #include "lv2/Ports.h"
 
 #include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,10 +45,13 @@ private:
 class Instance
 {
 public:
-    Instance(const lv2port::Layout& channelLayout, double sampleRateHz) : layout(channelLayout)
+    Instance(const lv2port::Layout& channelLayout, double sampleRateHz, LV2_URID_Map* map)
+        : layout(channelLayout), editor(map)
     {
         effect.requestSampleRate(sampleRateHz);
     }
+
+    lv2editor::EditorState& editorState() { return editor; }
 
     void connect(std::uint32_t port, void* data)
     {
@@ -53,8 +61,12 @@ public:
             meter = static_cast<float*>(data);
         else if (port < lv2port::audioOut(layout, 0))
             in[port - lv2port::audioIn(layout, 0)] = static_cast<const float*>(data);
-        else if (port < lv2port::portCount(layout))
+        else if (port < lv2port::control(layout))
             out[port - lv2port::audioOut(layout, 0)] = static_cast<float*>(data);
+        else if (port == lv2port::control(layout))
+            editor.connectControl(static_cast<const LV2_Atom_Sequence*>(data));
+        else if (port == lv2port::notify(layout))
+            editor.connectNotify(static_cast<LV2_Atom_Sequence*>(data));
     }
 
     void activate()
@@ -95,6 +107,7 @@ public:
         } while (done < frames);
         if (meter)
             *meter = static_cast<float>(effect.meter());
+        editor.run();
     }
 
 private:
@@ -110,6 +123,7 @@ private:
     static bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     const lv2port::Layout& layout;
+    lv2editor::EditorState editor; // the panel's look and size
     engine::Engine effect;
     const float* params[paramCount] = {};
     float seen[paramCount] = {}; // the value each port had at the last block
@@ -120,17 +134,43 @@ private:
     float* out[2] = {};
 };
 
-template <const lv2port::Layout& layout>
-LV2_Handle instantiate(const LV2_Descriptor*, double sampleRateHz, const char*, const LV2_Feature* const*)
+// The host's URID map, which only the look and size need: the plug-in requires no feature.
+LV2_URID_Map* uridMap(const LV2_Feature* const* features)
 {
-    return new (std::nothrow) Instance(layout, sampleRateHz);
+    for (; features && *features; ++features)
+        if (std::strcmp((*features)->URI, LV2_URID__map) == 0)
+            return static_cast<LV2_URID_Map*>((*features)->data);
+    return nullptr;
+}
+
+template <const lv2port::Layout& layout>
+LV2_Handle instantiate(const LV2_Descriptor*, double sampleRateHz, const char*, const LV2_Feature* const* features)
+{
+    return new (std::nothrow) Instance(layout, sampleRateHz, uridMap(features));
 }
 
 void connectPort(LV2_Handle h, std::uint32_t port, void* data) { static_cast<Instance*>(h)->connect(port, data); }
 void activate(LV2_Handle h) { static_cast<Instance*>(h)->activate(); }
 void run(LV2_Handle h, std::uint32_t frames) { static_cast<Instance*>(h)->run(frames); }
 void cleanup(LV2_Handle h) { delete static_cast<Instance*>(h); }
-const void* extensionData(const char*) { return nullptr; }
+LV2_State_Status save(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, std::uint32_t,
+                      const LV2_Feature* const*)
+{
+    return static_cast<Instance*>(h)->editorState().save(store, handle);
+}
+
+LV2_State_Status restore(LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, std::uint32_t,
+                         const LV2_Feature* const*)
+{
+    return static_cast<Instance*>(h)->editorState().restore(retrieve, handle);
+}
+
+const LV2_State_Interface stateInterface{save, restore};
+
+const void* extensionData(const char* uri)
+{
+    return std::strcmp(uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr;
+}
 
 const LV2_Descriptor descriptors[] = {
     {lv2port::stereoUri, instantiate<lv2port::stereo>, connectPort, activate, run, nullptr, cleanup, extensionData},

@@ -36,7 +36,11 @@ constexpr std::uint32_t audioOut(const Layout& l, int channel)
 {
     return firstAudio + static_cast<std::uint32_t>(l.channels + channel);
 }
-constexpr std::uint32_t portCount(const Layout& l) { return firstAudio + static_cast<std::uint32_t>(2 * l.channels); }
+// After the audio, the atom ports that carry the panel's look and size (lv2/EditorSetting.h):
+// messages from the UI in, and to it out.
+constexpr std::uint32_t control(const Layout& l) { return audioOut(l, l.channels); }
+constexpr std::uint32_t notify(const Layout& l) { return control(l) + 1; }
+constexpr std::uint32_t portCount(const Layout& l) { return notify(l) + 1; }
 
 // The normalized value a port's plain value gives, before the engine cleans and snaps it.
 // Bypass is the host's "enabled" port (lv2:designation lv2:enabled), its inverse: 1 processes,

@@ -20,7 +20,8 @@ namespace {
 
 const lv2port::Layout* const layouts[] = {&lv2port::stereo, &lv2port::mono};
 
-const char* const prefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
+const char* const prefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/atom#> .
+@prefix doap: <http://usefulinc.com/ns/doap#> .
 @prefix foaf: <http://xmlns.com/foaf/0.1/> .
 @prefix lv2: <http://lv2plug.in/ns/lv2core#> .
 @prefix opts: <http://lv2plug.in/ns/ext/options#> .
@@ -28,6 +29,7 @@ const char* const prefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
 @prefix ui: <http://lv2plug.in/ns/extensions/ui#> .
 @prefix units: <http://lv2plug.in/ns/extensions/units#> .
 @prefix urid: <http://lv2plug.in/ns/ext/urid#> .
@@ -148,21 +150,23 @@ void writeParamPort(std::ostream& out, std::uint32_t id)
     out << " ;\n        units:unit " << unit(s.unit) << "\n";
 }
 
-// The panel: it needs the host's window and URIDs, takes idle calls, gestures and the scale
-// factor where the host gives them, and hears every control port.
+// The panel: it needs the host's window and URIDs, takes idle calls, gestures, a resize and the
+// scale factor where the host gives them, and hears every control port and the plug-in's
+// messages.
 void writeUi(std::ostream& out, const lv2port::Layout& l)
 {
     out << "<" << l.uiUri << ">\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:binary <KalmoroUI.so> ;\n"
         << "    lv2:requiredFeature ui:parent , urid:map ;\n"
-        << "    lv2:optionalFeature ui:idleInterface , ui:touch , opts:options ;\n"
+        << "    lv2:optionalFeature ui:idleInterface , ui:touch , ui:resize , opts:options ;\n"
         << "    lv2:extensionData ui:idleInterface ;\n"
         << "    opts:supportedOption ui:scaleFactor";
     for (std::uint32_t id = 0; id <= lv2port::meter; ++id)
         out << " ;\n    ui:portNotification [ ui:plugin <" << l.uri << "> ; lv2:symbol "
             << quoted(id == lv2port::meter ? std::string("meter") : symbol(id)) << " ; ui:protocol ui:floatProtocol ]";
-    out << " .\n\n";
+    out << " ;\n    ui:portNotification [ ui:plugin <" << l.uri
+        << "> ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ] .\n\n";
 }
 
 // Who makes the plug-ins and under which licence, as hosts show it.
@@ -190,7 +194,8 @@ void writePlugins(std::ostream& out, const Project& project)
             << "        foaf:homepage <" << project.homepage << ">\n    ] ;\n"
             << "    lv2:minorVersion " << project.minorVersion << " ;\n"
             << "    lv2:microVersion " << project.microVersion << " ;\n"
-            << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+            << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
+            << "    lv2:extensionData state:interface ;\n"
             << "    ui:ui <" << l->uiUri << "> ;\n"
             << "    lv2:port [\n";
         for (std::uint32_t id = 0; id < paramCount; ++id)
@@ -218,7 +223,23 @@ void writePlugins(std::ostream& out, const Project& project)
                     << "        lv2:symbol " << quoted((input ? "in" : "out") + side) << " ;\n"
                     << "        lv2:name " << quoted(name) << "\n";
             }
-        out << "    ] .\n\n";
+        // The panel's look and size, between the plug-in and its UI (lv2/EditorSetting.h); a
+        // host without a UI may leave both unconnected.
+        out << "    ] , [\n"
+            << "        a lv2:InputPort , atom:AtomPort ;\n"
+            << "        atom:bufferType atom:Sequence ;\n"
+            << "        lv2:portProperty lv2:connectionOptional ;\n"
+            << "        lv2:index " << lv2port::control(*l) << " ;\n"
+            << "        lv2:symbol \"control\" ;\n"
+            << "        lv2:name \"Panel in\"\n"
+            << "    ] , [\n"
+            << "        a lv2:OutputPort , atom:AtomPort ;\n"
+            << "        atom:bufferType atom:Sequence ;\n"
+            << "        lv2:portProperty lv2:connectionOptional ;\n"
+            << "        lv2:index " << lv2port::notify(*l) << " ;\n"
+            << "        lv2:symbol \"notify\" ;\n"
+            << "        lv2:name \"Panel out\"\n"
+            << "    ] .\n\n";
         writeUi(out, *l);
     }
 }

@@ -3,6 +3,8 @@
 // the host sends it for the ports (port_event) and changes the control ports through the host
 // (write_function), bracketing drags with ui:touch where the host offers it. It follows the
 // host's ui:scaleFactor where one is given, and learns its window's size from the window system.
+// The look and the size the user chose live in the plug-in, which the host saves with its
+// project (lv2/EditorSetting.h): the UI asks for them as it opens and tells every change.
 //
 // Hosts make a new UI on every show and unload the library after closing it: everything lives in
 // the instance, which starts no thread and closes its own display connection.
@@ -10,9 +12,11 @@
 #include "editor/PanelSession.h"
 #include "editor/PanelWindow.h"
 #include "editor/ViewSize.h"
+#include "lv2/EditorSetting.h"
 #include "lv2/Ports.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -22,6 +26,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -31,6 +36,7 @@ struct HostFeatures
     void* parent = nullptr;
     LV2_URID_Map* map = nullptr;
     const LV2UI_Touch* touch = nullptr;
+    const LV2UI_Resize* resize = nullptr;
     const LV2_Options_Option* options = nullptr;
 
     explicit HostFeatures(const LV2_Feature* const* features)
@@ -45,6 +51,8 @@ struct HostFeatures
                 map = static_cast<LV2_URID_Map*>(data);
             else if (std::strcmp(uri, LV2_UI__touch) == 0)
                 touch = static_cast<const LV2UI_Touch*>(data);
+            else if (std::strcmp(uri, LV2_UI__resize) == 0)
+                resize = static_cast<const LV2UI_Resize*>(data);
             else if (std::strcmp(uri, LV2_OPTIONS__options) == 0)
                 options = static_cast<const LV2_Options_Option*>(data);
         }
@@ -71,8 +79,10 @@ struct HostFeatures
 class PanelUi final : private PanelSession::Host
 {
 public:
-    PanelUi(LV2UI_Write_Function writePort, LV2UI_Controller hostController, const LV2UI_Touch* hostTouch)
-        : write(writePort), controller(hostController), touch(hostTouch)
+    PanelUi(const lv2port::Layout& channelLayout, LV2UI_Write_Function writePort, LV2UI_Controller hostController,
+            const HostFeatures& host)
+        : layout(channelLayout), write(writePort), controller(hostController), touch(host.touch),
+          hostResize(host.resize), map(*host.map), urids(*host.map)
     {
         for (std::uint32_t id = 0; id < paramCount; ++id)
             ports[id] = lv2port::plain(id, Mini::specs[id].defaultValue);
@@ -87,6 +97,7 @@ public:
         if (!window)
             return false;
         session.attach(std::move(window));
+        send([this](LV2_Atom_Forge& forge) { return lv2editor::writeEditorWanted(forge, urids); });
         return true;
     }
 
@@ -94,8 +105,13 @@ public:
 
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
     {
-        if (port < std::size(ports) && format == 0 && size == sizeof(float) && buffer)
+        if (!buffer)
+            return;
+        if (port < std::size(ports) && format == 0 && size == sizeof(float))
             std::memcpy(&ports[port], buffer, sizeof(float));
+        else if (port == lv2port::notify(layout) && format == urids.eventTransfer && size >= sizeof(LV2_Atom))
+            if (const std::optional<lv2editor::Setting> s = readMessage(buffer, size))
+                showSaved(*s);
     }
 
     // A tick every repaint period, however often the host calls; 1 once the window system is gone.
@@ -124,7 +140,46 @@ private:
     }
     void beginEdit(PanelSession::ParamID id) override { grab(id, true); }
     void endEdit(PanelSession::ParamID id) override { grab(id, false); }
-    void changed() override {}
+    // The user chose another look or size: the plug-in keeps it for the host's project.
+    void lookOrSizeChanged() override
+    {
+        const lv2editor::Setting s{look, zoom};
+        send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, s); });
+    }
+
+    // A message to the plug-in's control port, through the host.
+    template <typename Write> void send(Write&& writeMessage)
+    {
+        std::uint64_t buffer[16]; // aligned for atoms, and larger than any message
+        LV2_Atom_Forge forge;
+        lv2_atom_forge_init(&forge, &map);
+        lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer), sizeof buffer);
+        if (writeMessage(forge))
+        {
+            const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer);
+            write(controller, lv2port::control(layout), static_cast<std::uint32_t>(lv2_atom_total_size(atom)),
+                  urids.eventTransfer, atom);
+        }
+    }
+
+    std::optional<lv2editor::Setting> readMessage(const void* buffer, std::uint32_t size) const
+    {
+        const auto* atom = static_cast<const LV2_Atom*>(buffer);
+        if (lv2_atom_total_size(atom) > size)
+            return std::nullopt;
+        return lv2editor::readEditor(*atom, urids);
+    }
+
+    // The plug-in's look and size, as the host's project saved them: the window takes the size,
+    // and asks the host to follow where it can.
+    void showSaved(const lv2editor::Setting& s)
+    {
+        if (s.look == look && s.zoom == zoom)
+            return;
+        session.show(s.look, s.zoom);
+        if (hostResize)
+            hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
+    }
 
     void grab(PanelSession::ParamID id, bool grabbed)
     {
@@ -132,9 +187,13 @@ private:
             touch->touch(touch->handle, lv2port::firstParam + id, grabbed);
     }
 
+    const lv2port::Layout& layout;
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch;
+    const LV2UI_Resize* hostResize;
+    LV2_URID_Map& map;
+    lv2editor::Urids urids;
     float ports[lv2port::meter + 1];
     std::int32_t look = Mini::Original;
     double zoom = Mini::defaultEditorZoom;
@@ -142,6 +201,7 @@ private:
     PanelSession session{*this, look, zoom};
 };
 
+template <const lv2port::Layout& layout>
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
 {
@@ -149,7 +209,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
     if (!host.parent || !host.map || !write || !widget)
         return nullptr;
     return withoutExceptions(LV2UI_Handle{nullptr}, [&]() -> LV2UI_Handle {
-        auto ui = std::make_unique<PanelUi>(write, controller, host.touch);
+        auto ui = std::make_unique<PanelUi>(layout, write, controller, host);
         if (!ui->open(reinterpret_cast<std::uintptr_t>(host.parent), host.scaleFactor()))
             return nullptr;
         *widget = reinterpret_cast<LV2UI_Widget>(ui->window());
@@ -177,8 +237,8 @@ const void* extensionData(const char* uri)
 }
 
 const LV2UI_Descriptor descriptors[] = {
-    {lv2port::stereoUiUri, instantiate, cleanup, portEvent, extensionData},
-    {lv2port::monoUiUri, instantiate, cleanup, portEvent, extensionData},
+    {lv2port::stereoUiUri, instantiate<lv2port::stereo>, cleanup, portEvent, extensionData},
+    {lv2port::monoUiUri, instantiate<lv2port::mono>, cleanup, portEvent, extensionData},
 };
 
 } // namespace

@@ -3,8 +3,11 @@
 // length with any port values between them (NaN, infinities, huge, any bits) and now and then a
 // re-activation. The processor is fed the normalized values those port values map to, at the
 // block's start, and started from them as a host starts a processor from values set before
-// playback. Nothing may crash, and every output sample and the meter agree bit for bit.
+// playback. Nothing may crash, and every output sample and the meter agree bit for bit. Now and
+// then a state of random values, types and sizes is restored: a refused one changes nothing, and
+// what is saved after it is always a look and a size the panel can show.
 #include "fuzz/Require.h"
+#include "lv2/EditorSetting.h"
 #include "processor/Processor.h"
 #include "support/Lv2Plugin.h"
 #include "support/ProcessorHarness.h"
@@ -13,6 +16,8 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
+#include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -54,6 +59,71 @@ double anyRate(FuzzedDataProvider& in)
     return pick < std::size(rates) ? rates[pick] : in.ConsumeFloatingPoint<double>();
 }
 
+// A state as a host hands it to restore: for each of the plug-in's keys, maybe a value of any
+// type and size.
+struct RandomState
+{
+    struct Entry
+    {
+        bool present;
+        std::uint32_t type;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::map<LV2_URID, Entry> entries;
+
+    RandomState(FuzzedDataProvider& in, const lv2editor::Urids& u)
+    {
+        for (LV2_URID key : {u.look, u.zoom})
+        {
+            const std::uint32_t types[] = {u.atomInt, u.atomDouble, u.atomObject};
+            const std::size_t sizes[] = {4, 8, 0, 3};
+            entries[key] = {in.ConsumeBool(), types[in.ConsumeIntegralInRange<std::size_t>(0, 2)],
+                            in.ConsumeBytes<std::uint8_t>(sizes[in.ConsumeIntegralInRange<std::size_t>(0, 3)])};
+        }
+    }
+
+    static const void* retrieve(LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+                                std::uint32_t* flags)
+    {
+        auto& state = *static_cast<RandomState*>(h);
+        const auto found = state.entries.find(key);
+        if (found == state.entries.end() || !found->second.present)
+            return nullptr;
+        *size = found->second.bytes.size();
+        *type = found->second.type;
+        *flags = LV2_STATE_IS_POD;
+        return found->second.bytes.data();
+    }
+};
+
+// What a save holds: the look and the zoom, each as a plain value.
+lv2editor::Setting saved(const LV2_State_Interface& state, LV2_Handle instance, const lv2editor::Urids& u)
+{
+    struct Into
+    {
+        const lv2editor::Urids& u;
+        lv2editor::Setting s;
+        int stored = 0;
+    } into{u, {}, 0};
+    state.save(
+        instance,
+        [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
+           std::uint32_t) {
+            auto& i = *static_cast<Into*>(h);
+            if (key == i.u.look && type == i.u.atomInt && size == sizeof i.s.look)
+                std::memcpy(&i.s.look, value, size);
+            else if (key == i.u.zoom && type == i.u.atomDouble && size == sizeof i.s.zoom)
+                std::memcpy(&i.s.zoom, value, size);
+            else
+                return LV2_STATE_ERR_BAD_TYPE;
+            ++i.stored;
+            return LV2_STATE_SUCCESS;
+        },
+        &into, 0, nullptr);
+    require(into.stored == 2, "a save holds the look and the size, each once");
+    return into.s;
+}
+
 struct Vst3Side
 {
     IPtr<FUnknown> object = owned(Processor::create(nullptr));
@@ -80,7 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double rateHz = anyRate(in);
     const lv2port::Layout& layout = in.ConsumeBool() ? lv2port::stereo : lv2port::mono;
     const int channels = layout.channels;
-    testhost::Lv2Plugin lv2(layout, rateHz, maxFrames);
+    testhost::UridMap map;
+    const LV2_Feature* features[] = {&map.feature, nullptr};
+    testhost::Lv2Plugin lv2(layout, rateHz, maxFrames, features);
+    const lv2editor::Urids urids(map.map);
+    const auto* state =
+        static_cast<const LV2_State_Interface*>(lv2.descriptor->extension_data(LV2_STATE__interface));
     Vst3Side vst3(channels, rateHz);
 
     // Ports the host leaves unconnected (a control port then keeps its last value, or the table's
@@ -124,6 +199,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             vst3.component->setActive(false);
             vst3.component->setActive(true);
             starting = true;
+        }
+        if (in.ConsumeIntegralInRange(0, 7) == 0)
+        {
+            const lv2editor::Setting before = saved(*state, lv2.handle, urids);
+            RandomState restored(in, urids);
+            if (state->restore(lv2.handle, RandomState::retrieve, &restored, 0, nullptr) != LV2_STATE_SUCCESS)
+            {
+                const lv2editor::Setting after = saved(*state, lv2.handle, urids);
+                require(after.look == before.look && Mini::sameBits(after.zoom, before.zoom),
+                        "a refused state changes nothing");
+            }
+            const lv2editor::Setting now = saved(*state, lv2.handle, urids);
+            require(lv2editor::isValid(now.look, now.zoom), "the look and size saved are always valid");
         }
         const int frames = in.ConsumeIntegralInRange(0, maxFrames);
         for (int c = 0; c < channels; ++c)

@@ -85,7 +85,8 @@ TEST(Lv2Plugin, descriptorsAreTheTwoLayoutsAndNothingElse)
     EXPECT_STREQ(lv2_descriptor(0)->URI, lv2port::stereoUri);
     EXPECT_STREQ(lv2_descriptor(1)->URI, lv2port::monoUri);
     EXPECT_EQ(lv2_descriptor(2), nullptr);
-    EXPECT_EQ(lv2_descriptor(0)->extension_data("http://lv2plug.in/ns/ext/state#interface"), nullptr);
+    EXPECT_NE(lv2_descriptor(0)->extension_data("http://lv2plug.in/ns/ext/state#interface"), nullptr);
+    EXPECT_EQ(lv2_descriptor(0)->extension_data("http://lv2plug.in/ns/ext/worker#interface"), nullptr);
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b, int frames)

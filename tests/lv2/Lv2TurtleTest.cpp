@@ -2,6 +2,7 @@
 // table's names, ranges, defaults and positions, and its presets the panel's.
 #include "editor/Presets.h"
 #include "lv2/Ports.h"
+#include "support/Lv2Plugin.h"
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -48,17 +49,9 @@ protected:
         return has;
     }
 
-    // What lilv needs to read a preset: URIDs, numbered in the order they are asked for.
-    static LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri)
-    {
-        auto& ids = *static_cast<std::map<std::string, LV2_URID>*>(handle);
-        return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
-    }
-
     static LilvWorld* world;
     const LilvPlugin* plugin = nullptr;
-    std::map<std::string, LV2_URID> urids;
-    LV2_URID_Map uridMap{&urids, mapUri};
+    testhost::UridMap urids; // what lilv needs to read a preset
 };
 LilvWorld* Lv2Turtle::world = nullptr;
 
@@ -150,9 +143,9 @@ TEST_P(Lv2Turtle, presetsAreThePanelsByNameAndValue)
         {
             LV2_URID floatType;
             std::map<std::string, float> bySymbol;
-        } read{mapUri(&urids, LV2_ATOM__Float), {}};
+        } read{urids.id(LV2_ATOM__Float), {}};
         const auto& bySymbol = read.bySymbol;
-        LilvState* state = lilv_state_new_from_world(world, &uridMap, uri);
+        LilvState* state = lilv_state_new_from_world(world, &urids.map, uri);
         ASSERT_NE(state, nullptr);
         lilv_state_emit_port_values(
             state,

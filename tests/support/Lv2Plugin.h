@@ -2,12 +2,18 @@
 // values and buffers this object owns, plain values written into the control ports between runs.
 #pragma once
 
+#include "lv2/EditorSetting.h"
 #include "lv2/Ports.h"
 
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,28 @@ inline const LV2_Descriptor* lv2Descriptor(const char* uri)
     return nullptr;
 }
 
+// A host's URID map and unmap: URIDs numbered in the order they are asked for.
+class UridMap
+{
+public:
+    LV2_URID_Map map{this, [](LV2_URID_Map_Handle h, const char* uri) { return static_cast<UridMap*>(h)->id(uri); }};
+    LV2_URID_Unmap unmap{this, [](LV2_URID_Unmap_Handle h, LV2_URID id) { return static_cast<UridMap*>(h)->uri(id); }};
+    LV2_Feature feature{LV2_URID__map, &map};
+
+    LV2_URID id(const char* uri)
+    {
+        const auto [at, added] = ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1));
+        if (added)
+            uris.push_back(&at->first);
+        return at->second;
+    }
+    const char* uri(LV2_URID id) const { return id >= 1 && id <= uris.size() ? uris[id - 1]->c_str() : nullptr; }
+
+private:
+    std::map<std::string, LV2_URID> ids;
+    std::vector<const std::string*> uris; // by URID - 1
+};
+
 class Lv2Plugin
 {
 public:
@@ -30,12 +58,13 @@ public:
     float meter = -1.0f;
     std::vector<std::vector<float>> in, out;
 
-    // Every control port at its default, every port connected.
-    Lv2Plugin(const lv2port::Layout& l, double sampleRateHz, int maxFrames)
+    // Every control port at its default, every port but the atom ports connected; `features`
+    // as a host passes them (none by default, as lilv's lv2apply passes).
+    Lv2Plugin(const lv2port::Layout& l, double sampleRateHz, int maxFrames, const LV2_Feature* const* features = nullptr)
         : in(l.channels, std::vector<float>(maxFrames)), out(l.channels, std::vector<float>(maxFrames)), layout(l)
     {
         descriptor = lv2Descriptor(l.uri);
-        handle = descriptor->instantiate(descriptor, sampleRateHz, "/nowhere/", nullptr);
+        handle = descriptor->instantiate(descriptor, sampleRateHz, "/nowhere/", features);
         for (std::uint32_t id = 0; id < paramCount; ++id)
         {
             controls[id] = lv2port::plain(id, Mini::specs[id].defaultValue);
@@ -65,5 +94,48 @@ public:
     const LV2_Descriptor* descriptor = nullptr;
     LV2_Handle handle = nullptr;
 };
+
+// An atom sequence port's buffer, as a host keeps it: 8-byte aligned.
+struct AtomPort
+{
+    std::vector<std::uint64_t> words = std::vector<std::uint64_t>(64);
+    LV2_Atom_Sequence* sequence() { return reinterpret_cast<LV2_Atom_Sequence*>(words.data()); }
+    std::uint32_t capacity() const { return static_cast<std::uint32_t>(words.size() * sizeof(std::uint64_t)); }
+};
+
+// Fills an input port with one event a message, at frame 0: a setting for an Editor object, none
+// for EditorWanted.
+inline void writeMessages(AtomPort& port, LV2_URID_Map& map, const lv2editor::Urids& urids,
+                          const std::vector<std::optional<lv2editor::Setting>>& messages)
+{
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &map);
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(port.sequence()), port.capacity());
+    LV2_Atom_Forge_Frame frame;
+    lv2_atom_forge_sequence_head(&forge, &frame, 0);
+    for (const std::optional<lv2editor::Setting>& m : messages)
+    {
+        lv2_atom_forge_frame_time(&forge, 0);
+        m ? lv2editor::writeEditor(forge, urids, *m) : lv2editor::writeEditorWanted(forge, urids);
+    }
+    lv2_atom_forge_pop(&forge, &frame);
+}
+
+// Readies an output port for a block, as a host does: its whole capacity offered.
+inline void offer(AtomPort& port)
+{
+    port.sequence()->atom.size = port.capacity() - static_cast<std::uint32_t>(sizeof(LV2_Atom));
+    port.sequence()->atom.type = 0;
+}
+
+// The last Editor setting the plug-in wrote to an output port in the block.
+inline std::optional<lv2editor::Setting> lastSetting(AtomPort& port, const lv2editor::Urids& urids)
+{
+    std::optional<lv2editor::Setting> sent;
+    LV2_Atom_Sequence* out = port.sequence();
+    if (out->atom.type == urids.atomSequence)
+        LV2_ATOM_SEQUENCE_FOREACH(out, event) { sent = lv2editor::readEditor(event->body, urids); }
+    return sent;
+}
 
 } // namespace testhost

@@ -1,0 +1,93 @@
+#include "lv2/EditorState.h"
+
+#include <lv2/atom/util.h>
+
+#include <cstring>
+
+namespace lv2editor {
+
+EditorState::EditorState(LV2_URID_Map* hostMap) : map(hostMap)
+{
+    if (map)
+        urids.emplace(*map);
+}
+
+Setting EditorState::setting() const { return {look.load(), zoom.load()}; }
+
+void EditorState::set(const Setting& s)
+{
+    look.store(s.look);
+    zoom.store(s.zoom);
+}
+
+void EditorState::run()
+{
+    if (!urids)
+        return;
+    if (control)
+        LV2_ATOM_SEQUENCE_FOREACH(control, event)
+        {
+            if (const std::optional<Setting> s = readEditor(event->body, *urids))
+                set(*s);
+            else if (isEditorWanted(event->body, *urids))
+                wanted = true;
+        }
+    if (!notify)
+        return;
+    // The host gives the port's capacity as the sequence's size.
+    const std::uint32_t capacity = notify->atom.size;
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, map);
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(notify), capacity);
+    LV2_Atom_Forge_Frame sequence{};
+    if (!lv2_atom_forge_sequence_head(&forge, &sequence, 0))
+        return;
+    if ((wanted || restored.exchange(false)) && lv2_atom_forge_frame_time(&forge, 0) &&
+        writeEditor(forge, *urids, setting()))
+        wanted = false;
+    lv2_atom_forge_pop(&forge, &sequence);
+}
+
+LV2_State_Status EditorState::save(LV2_State_Store_Function store, LV2_State_Handle handle) const
+{
+    if (!urids || !store)
+        return LV2_STATE_SUCCESS;
+    const Setting s = setting();
+    constexpr std::uint32_t flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    const LV2_State_Status lookSaved = store(handle, urids->look, &s.look, sizeof s.look, urids->atomInt, flags);
+    if (lookSaved != LV2_STATE_SUCCESS)
+        return lookSaved;
+    return store(handle, urids->zoom, &s.zoom, sizeof s.zoom, urids->atomDouble, flags);
+}
+
+LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+    if (!urids || !retrieve)
+        return LV2_STATE_SUCCESS;
+    Setting s = setting();
+    std::size_t size = 0;
+    std::uint32_t type = 0, flags = 0;
+    const void* savedLook = retrieve(handle, urids->look, &size, &type, &flags);
+    if (savedLook)
+    {
+        if (type != urids->atomInt || size != sizeof s.look)
+            return LV2_STATE_ERR_BAD_TYPE;
+        std::memcpy(&s.look, savedLook, sizeof s.look);
+    }
+    const void* savedZoom = retrieve(handle, urids->zoom, &size, &type, &flags);
+    if (savedZoom)
+    {
+        if (type != urids->atomDouble || size != sizeof s.zoom)
+            return LV2_STATE_ERR_BAD_TYPE;
+        std::memcpy(&s.zoom, savedZoom, sizeof s.zoom);
+    }
+    if (!savedLook && !savedZoom)
+        return LV2_STATE_SUCCESS;
+    if (!isValid(s.look, s.zoom))
+        return LV2_STATE_ERR_BAD_TYPE;
+    set(s);
+    restored.store(true);
+    return LV2_STATE_SUCCESS;
+}
+
+} // namespace lv2editor

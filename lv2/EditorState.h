@@ -1,0 +1,56 @@
+// The panel's look and size as the LV2 plug-in keeps them (lv2/EditorSetting.h): set by the UI's
+// messages, which run() takes from the control port, and by the state extension's restore; saved
+// by its save; sent to the UI on the notify port after a restore and when the UI asks.
+//
+// Threads: run() on the audio thread; save and restore on the host's other threads, also while
+// run() runs (hosts save state and load presets during playback). The setting is two atomic
+// words, so neither side waits: a save that meets a change in between may pair the new look with
+// the old size, both of them valid.
+#pragma once
+
+#include "lv2/EditorSetting.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <atomic>
+#include <optional>
+
+namespace lv2editor {
+
+class EditorState
+{
+public:
+    // Without the host's URID map nothing is heard, sent or saved.
+    explicit EditorState(LV2_URID_Map* map);
+
+    void connectControl(const LV2_Atom_Sequence* port) { control = port; }
+    void connectNotify(LV2_Atom_Sequence* port) { notify = port; }
+
+    // Audio thread: takes the UI's messages and answers on the notify port, which gets a
+    // sequence every block (empty when there is nothing to say).
+    void run();
+
+    LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
+    // All or nothing: a state with a look or size of the wrong type or out of range is refused
+    // and changes nothing; one with neither (a preset) changes nothing either.
+    LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+    Setting setting() const;
+
+private:
+    void set(const Setting& s);
+
+    std::optional<Urids> urids;
+    LV2_URID_Map* map;
+    const LV2_Atom_Sequence* control = nullptr;
+    LV2_Atom_Sequence* notify = nullptr;
+    std::atomic<std::int32_t> look{Mini::Original};
+    std::atomic<double> zoom{Mini::defaultEditorZoom};
+    std::atomic<bool> restored{false}; // the UI has not heard of the last restore yet
+    bool wanted = false;               // audio thread: the UI asked for the setting
+    static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must never wait");
+};
+
+} // namespace lv2editor

@@ -1,0 +1,306 @@
+// The panel's look and size in the LV2 plug-in: taken from the UI's messages, sent back when the
+// UI asks or after a restore, saved and restored through the state extension (directly, and
+// through lilv's state API as hosts save and load it), all or nothing.
+#include "lv2/EditorSetting.h"
+#include "support/Lv2Plugin.h"
+
+#include <lilv/lilv.h>
+#include <lv2/atom/util.h>
+#include <lv2/state/state.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using lv2editor::Setting;
+
+// What a host keeps of a save: each key's value, size and type.
+struct Saved
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t type;
+};
+using Store = std::map<LV2_URID, Saved>;
+
+// An instance with its atom ports connected, as a host with a UI runs it.
+class Instance
+{
+public:
+    explicit Instance(testhost::UridMap& hostMap, bool withMap = true)
+        : map(hostMap), urids(hostMap.map), features{withMap ? &hostMap.feature : nullptr, nullptr},
+          plugin(lv2port::stereo, 48000.0, 64, features)
+    {
+        plugin.connect(lv2port::control(lv2port::stereo), control.sequence());
+        plugin.connect(lv2port::notify(lv2port::stereo), notify.sequence());
+        state = static_cast<const LV2_State_Interface*>(plugin.descriptor->extension_data(LV2_STATE__interface));
+    }
+
+    // One block, with these messages from the UI; what the plug-in sent back.
+    std::optional<Setting> run(const std::vector<std::optional<Setting>>& messages = {})
+    {
+        testhost::writeMessages(control, map.map, urids, messages);
+        testhost::offer(notify);
+        plugin.run(64);
+        return testhost::lastSetting(notify, urids);
+    }
+
+    Store save()
+    {
+        Store store;
+        EXPECT_EQ(state->save(
+                      plugin.handle,
+                      [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
+                         std::uint32_t) {
+                          const auto* b = static_cast<const std::uint8_t*>(value);
+                          (*static_cast<Store*>(h))[key] = {{b, b + size}, type};
+                          return LV2_STATE_SUCCESS;
+                      },
+                      &store, 0, nullptr),
+                  LV2_STATE_SUCCESS);
+        return store;
+    }
+
+    LV2_State_Status restore(Store& store)
+    {
+        return state->restore(
+            plugin.handle,
+            [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+               std::uint32_t* flags) -> const void* {
+                auto& saved = *static_cast<Store*>(h);
+                const auto found = saved.find(key);
+                if (found == saved.end())
+                    return nullptr;
+                *size = found->second.bytes.size();
+                *type = found->second.type;
+                *flags = LV2_STATE_IS_POD;
+                return found->second.bytes.data();
+            },
+            &store, 0, nullptr);
+    }
+
+    testhost::UridMap& map;
+    lv2editor::Urids urids;
+    const LV2_Feature* features[2];
+    testhost::Lv2Plugin plugin;
+    const LV2_State_Interface* state = nullptr;
+
+private:
+    testhost::AtomPort control, notify;
+};
+
+template <typename T> Saved saved(const T& value, std::uint32_t type)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&value);
+    return {{b, b + sizeof value}, type};
+}
+
+void expectSetting(const std::optional<Setting>& got, std::int32_t look, double zoom)
+{
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->look, look);
+    EXPECT_EQ(got->zoom, zoom);
+}
+
+TEST(Lv2State, theUisSettingIsSavedAndComesBackToTheUiOfANewInstance)
+{
+    testhost::UridMap map;
+    Instance first(map);
+    expectSetting(first.run({std::nullopt}), Mini::Original, 1.0); // the UI opens and asks
+    EXPECT_FALSE(first.run().has_value()) << "an answer once, not every block";
+    first.run({Setting{Mini::Silver, 1.75}}); // the user picks a look and a size
+    Store store = first.save();
+    ASSERT_EQ(store.size(), 2u) << "the look and the size, and no parameter value";
+
+    Instance second(map);
+    EXPECT_EQ(second.restore(store), LV2_STATE_SUCCESS);
+    expectSetting(second.run(), Mini::Silver, 1.75); // told to a UI that is open
+    expectSetting(second.run({std::nullopt}), Mini::Silver, 1.75);
+}
+
+TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
+{
+    testhost::UridMap map;
+    Instance plugin(map);
+    plugin.run({Setting{Mini::Vintage, 2.0}});
+    const lv2editor::Urids& u = plugin.urids;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        Store store;
+    } cases[] = {
+        {"look out of range", {{u.look, saved(std::int32_t{7}, u.atomInt)}}},
+        {"negative look", {{u.look, saved(std::int32_t{-1}, u.atomInt)}, {u.zoom, saved(1.0, u.atomDouble)}}},
+        {"look as a float", {{u.look, saved(1.0f, map.id(LV2_ATOM__Float))}}},
+        {"look of 8 bytes", {{u.look, saved(std::int64_t{1}, u.atomInt)}}},
+        {"zoom too small", {{u.look, saved(std::int32_t{0}, u.atomInt)}, {u.zoom, saved(0.25, u.atomDouble)}}},
+        {"zoom too large", {{u.zoom, saved(4.5, u.atomDouble)}}},
+        {"zoom not a number", {{u.zoom, saved(nan, u.atomDouble)}}},
+        {"zoom as an int", {{u.zoom, saved(std::int32_t{2}, u.atomInt)}}},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(plugin.restore(c.store), LV2_STATE_SUCCESS);
+        expectSetting(plugin.run({std::nullopt}), Mini::Vintage, 2.0);
+    }
+    // A preset holds neither: it loads without a word about the look.
+    Store preset;
+    EXPECT_EQ(plugin.restore(preset), LV2_STATE_SUCCESS);
+    EXPECT_FALSE(plugin.run().has_value());
+    expectSetting(plugin.run({std::nullopt}), Mini::Vintage, 2.0);
+}
+
+TEST(Lv2State, messagesOutOfRangeAreIgnored)
+{
+    testhost::UridMap map;
+    Instance plugin(map);
+    plugin.run({Setting{Mini::Silver, 3.0}, Setting{5, 1.0}, Setting{Mini::Original, 9.0}});
+    expectSetting(plugin.run({std::nullopt}), Mini::Silver, 3.0);
+}
+
+TEST(Lv2State, withoutAUridMapNothingIsHeardOrSaved)
+{
+    testhost::UridMap map;
+    Instance plugin(map, false);
+    EXPECT_FALSE(plugin.run({Setting{Mini::Silver, 2.0}, std::nullopt}).has_value());
+    EXPECT_TRUE(plugin.save().empty());
+    Store store{{plugin.urids.look, saved(std::int32_t{1}, plugin.urids.atomInt)}};
+    EXPECT_EQ(plugin.restore(store), LV2_STATE_SUCCESS);
+}
+
+// As hosts save a project and load it again: lilv's state of a running instance, written to
+// Turtle, read back, and restored into another instance.
+class Lv2LilvState : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LilvNode* bundle = lilv_new_file_uri(world, nullptr, KALMORO_LV2_BUNDLE "/");
+        lilv_world_load_bundle(world, bundle);
+        lilv_node_free(bundle);
+        LilvNode* uri = lilv_new_uri(world, lv2port::stereoUri);
+        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
+        lilv_node_free(uri);
+        ASSERT_NE(plugin, nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override { lilv_world_free(world); }
+
+    // A lilv instance of the built bundle with a URID map and its atom ports connected.
+    struct Running
+    {
+        Running(const LilvPlugin* p, testhost::UridMap& map) : features{&map.feature, nullptr}
+        {
+            instance = lilv_plugin_instantiate(p, 48000.0, features);
+            for (std::uint32_t port : {lv2port::control(lv2port::stereo), lv2port::notify(lv2port::stereo)})
+            {
+                auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(buffers.emplace_back(64).data());
+                sequence->atom = {sizeof(LV2_Atom_Sequence_Body), map.id(LV2_ATOM__Sequence)};
+                lilv_instance_connect_port(instance, port, sequence);
+            }
+        }
+        ~Running() { lilv_instance_free(instance); }
+        const LV2_Feature* features[2];
+        LilvInstance* instance = nullptr;
+        std::vector<std::vector<std::uint64_t>> buffers;
+    };
+
+    static const void* noPortValue(const char*, void*, std::uint32_t* size, std::uint32_t* type)
+    {
+        *size = 0;
+        *type = 0;
+        return nullptr;
+    }
+
+    // The look and size an instance saves.
+    std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
+    {
+        const auto* state = static_cast<const LV2_State_Interface*>(
+            lilv_instance_get_extension_data(r.instance, LV2_STATE__interface));
+        Store store;
+        state->save(
+            lilv_instance_get_handle(r.instance),
+            [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
+               std::uint32_t) {
+                const auto* b = static_cast<const std::uint8_t*>(value);
+                (*static_cast<Store*>(h))[key] = {{b, b + size}, type};
+                return LV2_STATE_SUCCESS;
+            },
+            &store, 0, nullptr);
+        const lv2editor::Urids u(map.map);
+        if (!store.count(u.look) || !store.count(u.zoom))
+            return std::nullopt;
+        Setting s;
+        std::memcpy(&s.look, store[u.look].bytes.data(), sizeof s.look);
+        std::memcpy(&s.zoom, store[u.zoom].bytes.data(), sizeof s.zoom);
+        return s;
+    }
+
+    LilvWorld* world = lilv_world_new();
+    const LilvPlugin* plugin = nullptr;
+    const std::filesystem::path folder = std::filesystem::path(KALMORO_TEST_WORK) / "lilv-state";
+};
+
+TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
+{
+    testhost::UridMap map;
+    const std::filesystem::path stateFile = folder / "state.ttl";
+    {
+        Running running(plugin, map);
+        const auto* state = static_cast<const LV2_State_Interface*>(
+            lilv_instance_get_extension_data(running.instance, LV2_STATE__interface));
+        Store chosen{{lv2editor::Urids(map.map).look, saved(std::int32_t{Mini::Vintage}, map.id(LV2_ATOM__Int))},
+                     {lv2editor::Urids(map.map).zoom, saved(2.5, map.id(LV2_ATOM__Double))}};
+        ASSERT_EQ(state->restore(
+                      lilv_instance_get_handle(running.instance),
+                      [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+                         std::uint32_t*) -> const void* {
+                          auto& s = *static_cast<Store*>(h);
+                          *size = s[key].bytes.size();
+                          *type = s[key].type;
+                          return s[key].bytes.data();
+                      },
+                      &chosen, 0, nullptr),
+                  LV2_STATE_SUCCESS);
+        LilvState* state_ = lilv_state_new_from_instance(plugin, running.instance, &map.map, nullptr, nullptr,
+                                                         nullptr, nullptr, noPortValue, nullptr, 0, nullptr);
+        ASSERT_NE(state_, nullptr);
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(lilv_state_save(world, &map.map, &map.unmap, state_, nullptr, folder.c_str(), "state.ttl"), 0);
+        lilv_state_free(state_);
+    }
+
+    auto restoreFrom = [&](Running& into) {
+        LilvState* loaded = lilv_state_new_from_file(world, &map.map, nullptr, stateFile.c_str());
+        ASSERT_NE(loaded, nullptr);
+        lilv_state_restore(loaded, into.instance, nullptr, nullptr, 0, nullptr);
+        lilv_state_free(loaded);
+    };
+    Running restored(plugin, map);
+    restoreFrom(restored);
+    expectSetting(settingOf(restored, map), Mini::Vintage, 2.5);
+
+    // The file with a look no panel has: the instance keeps what it had.
+    std::stringstream text;
+    text << std::ifstream(stateFile).rdbuf();
+    const std::string damaged = std::regex_replace(text.str(), std::regex("(#look>\\s+)\"?1\"?(\\^\\^[^ ;]+)?"), "$1 9");
+    ASSERT_NE(damaged, text.str()) << text.str();
+    std::ofstream(stateFile) << damaged;
+    Running untouched(plugin, map);
+    restoreFrom(untouched);
+    expectSetting(settingOf(untouched, map), Mini::Original, 1.0);
+}
+
+} // namespace
