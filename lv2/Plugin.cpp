@@ -120,7 +120,13 @@ private:
 
     // A port value counts as changed unless every bit is the same, so a NaN the host keeps
     // sending is taken once.
-    static bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    static bool sameFloat(float a, float b)
+    {
+        std::uint32_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
+    }
 
     const lv2port::Layout& layout;
     lv2editor::EditorState editor; // the panel's look and size

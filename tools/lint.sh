@@ -15,7 +15,7 @@ echo "lint: ${#sources[@]} files formatted as .clang-format says"
 
 # The checkout's path as a regular expression: "Kalmoro (copy)" must match itself, not a group.
 root_pattern=$(printf '%s' "$root" | sed 's/[][\.*^$(){}?+|]/\\&/g')
-ours="^$root_pattern/(controller|dsp|editor|hosting|module|params|processor|sdk|skin|tools|vst3)/"
+ours="^$root_pattern/(common|controller|dsp|editor|engine|hosting|lv2|module|params|processor|sdk|skin|tools|vst3)/"
 if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1; then
   grep -E -A3 'warning:|error:' "$build/clang-tidy.log" >&2 || tail -n 40 "$build/clang-tidy.log" >&2
   echo "lint: clang-tidy found faults (all of it in $build/clang-tidy.log)" >&2

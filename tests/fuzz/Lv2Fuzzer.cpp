@@ -154,8 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LV2_Feature* features[] = {&map.feature, nullptr};
     testhost::Lv2Plugin lv2(layout, rateHz, maxFrames, features);
     const lv2editor::Urids urids(map.map);
-    const auto* state =
-        static_cast<const LV2_State_Interface*>(lv2.descriptor->extension_data(LV2_STATE__interface));
+    const auto* state = static_cast<const LV2_State_Interface*>(lv2.descriptor->extension_data(LV2_STATE__interface));
     Vst3Side vst3(channels, rateHz);
 
     // Ports the host leaves unconnected (a control port then keeps its last value, or the table's

@@ -227,8 +227,8 @@ protected:
     // The look and size an instance saves.
     std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
     {
-        const auto* state = static_cast<const LV2_State_Interface*>(
-            lilv_instance_get_extension_data(r.instance, LV2_STATE__interface));
+        const auto* state =
+            static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(r.instance, LV2_STATE__interface));
         Store store;
         state->save(
             lilv_instance_get_handle(r.instance),
@@ -274,8 +274,8 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
                       },
                       &chosen, 0, nullptr),
                   LV2_STATE_SUCCESS);
-        LilvState* state_ = lilv_state_new_from_instance(plugin, running.instance, &map.map, nullptr, nullptr,
-                                                         nullptr, nullptr, noPortValue, nullptr, 0, nullptr);
+        LilvState* state_ = lilv_state_new_from_instance(plugin, running.instance, &map.map, nullptr, nullptr, nullptr,
+                                                         nullptr, noPortValue, nullptr, 0, nullptr);
         ASSERT_NE(state_, nullptr);
         std::filesystem::create_directories(folder);
         ASSERT_EQ(lilv_state_save(world, &map.map, &map.unmap, state_, nullptr, folder.c_str(), "state.ttl"), 0);
@@ -295,7 +295,8 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
     // The file with a look no panel has: the instance keeps what it had.
     std::stringstream text;
     text << std::ifstream(stateFile).rdbuf();
-    const std::string damaged = std::regex_replace(text.str(), std::regex("(#look>\\s+)\"?1\"?(\\^\\^[^ ;]+)?"), "$1 9");
+    const std::string damaged =
+        std::regex_replace(text.str(), std::regex("(#look>\\s+)\"?1\"?(\\^\\^[^ ;]+)?"), "$1 9");
     ASSERT_NE(damaged, text.str()) << text.str();
     std::ofstream(stateFile) << damaged;
     Running untouched(plugin, map);

@@ -88,7 +88,10 @@ protected:
     Told told;
 };
 
-int openDescriptors() { return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {})); }
+int openDescriptors()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
 
 TEST_F(Lv2Ui, opensAChildOfTheHostsWindowWithSizeHintsAndAsksForTheLook)
 {

@@ -60,7 +60,8 @@ public:
 
     // Every control port at its default, every port but the atom ports connected; `features`
     // as a host passes them (none by default, as lilv's lv2apply passes).
-    Lv2Plugin(const lv2port::Layout& l, double sampleRateHz, int maxFrames, const LV2_Feature* const* features = nullptr)
+    Lv2Plugin(const lv2port::Layout& l, double sampleRateHz, int maxFrames,
+              const LV2_Feature* const* features = nullptr)
         : in(l.channels, std::vector<float>(maxFrames)), out(l.channels, std::vector<float>(maxFrames)), layout(l)
     {
         descriptor = lv2Descriptor(l.uri);
