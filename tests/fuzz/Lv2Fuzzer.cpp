@@ -13,6 +13,7 @@
 #include "support/ProcessorHarness.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <lv2/state/state.h>
 
 #include <cstring>
 #include <limits>
