@@ -128,6 +128,22 @@ protected:
         return 0;
     }
 
+    // The window of the host's that holds `window`, just below the root.
+    xcb_window_t topLevelOf(xcb_window_t window)
+    {
+        for (;;)
+        {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(host.connection(), xcb_query_tree(host.connection(), window), nullptr);
+            const bool known = tree != nullptr;
+            const xcb_window_t parent = known ? tree->parent : 0, root = known ? tree->root : 0;
+            std::free(tree);
+            if (!known || parent == root)
+                return window;
+            window = parent;
+        }
+    }
+
     // The window's top left corner on the screen.
     std::pair<int, int> placeOf(xcb_window_t window)
     {
@@ -226,6 +242,8 @@ TEST_F(JalvPanel, opensAt900x560AndShowsWhatTheVst3EditorShows)
     EXPECT_EQ(differing, 0) << "pixels unlike the VST 3 editor's";
     if (differing)
         x11host::savePng(shown, (work / "jalv-panel.png").string());
+    // jalv's whole window, the panel in it, as a user sees it (the guide's picture).
+    x11host::savePng(host.capture(topLevelOf(window)), (work / "jalv-window.png").string());
 }
 
 TEST_F(JalvPanel, aDragOnAKnobChangesThatControlInJalv)
