@@ -135,7 +135,11 @@ IPlugView* PLUGIN_API Controller::createView(FIDString name)
 {
     if (!FIDStringsEqual(name, ViewType::kEditor))
         return nullptr;
-    return withoutExceptions(nullptr, [this]() -> IPlugView* { return new MiniEditor(this, appearance, editorZoom); });
+    return withoutExceptions(nullptr, [this]() -> IPlugView* {
+        if (!panelPainter)
+            panelPainter = std::make_shared<Hardware::Skin>();
+        return new MiniEditor(this, appearance, editorZoom, panelPainter);
+    });
 }
 
 tresult PLUGIN_API Controller::queryInterface(const TUID iid, void** obj)

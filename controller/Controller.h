@@ -8,6 +8,12 @@
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <memory>
+
+namespace Hardware {
+class Skin;
+}
+
 class Controller : public Steinberg::Vst::EditController
 {
 public:
@@ -46,6 +52,9 @@ public:
     // An edit of the editor: announced to the host, and told to the processor.
     Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
 
+    // The editor's painter once a view was made, else null: for tests.
+    const Hardware::Skin* editorPainter() const { return panelPainter.get(); }
+
     OBJ_METHODS(Controller, EditController)
 
 private:
@@ -55,4 +64,9 @@ private:
     // Sends one of the eleven values to the connected processor; nothing for other IDs, and
     // nothing when the host offers no messages or nothing is connected.
     void tellProcessor(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+
+    // The editor's painter, made for the first view and kept for the ones after it, so that a
+    // reopened editor finds the look's static layer drawn. It holds one look at one size at a
+    // time, and goes with the controller (or the last view still open).
+    std::shared_ptr<Hardware::Skin> panelPainter;
 };

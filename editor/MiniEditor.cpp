@@ -5,8 +5,9 @@
 
 using namespace Steinberg;
 
-MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom)
-    : EditorView(owner), session(*this, look, userZoom)
+MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom,
+                       std::shared_ptr<Hardware::Skin> painter)
+    : EditorView(owner), session(*this, look, userZoom, std::move(painter))
 {
     takeSessionSize();
 }

@@ -23,8 +23,10 @@ public:
 
     // Made by the controller's createView; holds a counted reference to the controller, whose
     // `appearance` and `zoom` (the panel look and the size the user chose, which it saves with
-    // its state) the view shows and changes. It opens at that size.
-    MiniEditor(Steinberg::Vst::EditController* owner, Steinberg::int32& appearance, double& zoom);
+    // its state) the view shows and changes, and whose painter it paints with. It opens at that
+    // size.
+    MiniEditor(Steinberg::Vst::EditController* owner, Steinberg::int32& appearance, double& zoom,
+               std::shared_ptr<Hardware::Skin> painter);
     ~MiniEditor() override;
 
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) SMTG_OVERRIDE;

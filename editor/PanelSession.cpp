@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-PanelSession::PanelSession(Host& owner, std::int32_t& look, double& userZoom)
-    : host(owner), appearance(look), zoom(userZoom), hostScale(ViewSize::smallestContentScale)
+PanelSession::PanelSession(Host& owner, std::int32_t& look, double& userZoom, std::shared_ptr<Hardware::Skin> painter)
+    : host(owner), appearance(look), zoom(userZoom), hostScale(ViewSize::smallestContentScale), skin(std::move(painter))
 {
     rescale(ViewSize::deviceScale(hostScale, zoom));
 }
@@ -113,7 +113,7 @@ Repaint PanelSession::render(Hardware::Canvas& g)
     Repaint needed = frames.needed(now, deviceScale);
     const Hardware::PresetKeys keys = Mini::presetKeys(now.values);
     for (const Hardware::PixelRect& area : needed.areas)
-        skin.paint(g, now.look, now.values, now.meter, keys, area);
+        skin->paint(g, now.look, now.values, now.meter, keys, area);
     frames.painted(now);
     return needed;
 }

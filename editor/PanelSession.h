@@ -40,8 +40,10 @@ public:
     };
 
     // The look and the zoom belong to the format (which saves them) and outlive the session; it
-    // opens at that zoom and content scale 1.
-    PanelSession(Host& host, std::int32_t& appearance, double& zoom);
+    // opens at that zoom and content scale 1. The painter may be shared with the sessions before
+    // and after this one (the VST 3 controller keeps one for all its views), so that a panel
+    // opened again finds its look's static layer drawn already.
+    PanelSession(Host& host, std::int32_t& appearance, double& zoom, std::shared_ptr<Hardware::Skin> painter);
     ~PanelSession();
     PanelSession(const PanelSession&) = delete;
     PanelSession& operator=(const PanelSession&) = delete;
@@ -104,7 +106,7 @@ private:
     double hostScale;
     Hardware::DeviceScale deviceScale;
     int width = 0, height = 0;
-    Hardware::Skin skin;
+    std::shared_ptr<Hardware::Skin> skin;
     PanelInput rules{*this};
     FrameTracker frames;
     std::unique_ptr<PanelWindow> shownIn; // goes before the painter, whose drawing library it uses

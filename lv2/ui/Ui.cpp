@@ -198,7 +198,7 @@ private:
     std::int32_t look = Mini::Original;
     double zoom = Mini::defaultEditorZoom;
     std::chrono::steady_clock::time_point lastTick{};
-    PanelSession session{*this, look, zoom};
+    PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };
 
 template <const lv2port::Layout& layout>

@@ -582,6 +582,36 @@ TEST_F(X11Editor, anExposeBeforeATickLeavesNothingStale)
     close(editor);
 }
 
+// The look's static layer outlives the view: a reopened editor copies it and draws only what
+// values move, and shows exactly the pixels of the first, at each scale.
+TEST_F(X11Editor, aReopenedEditorDrawsOverTheLayerItsControllerKept)
+{
+    const xcb_window_t large = host.openWindow(hostLeft, hostTop, 1800, 1120);
+    for (float factor : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(factor);
+        const xcb_window_t window = factor == 1.0f ? parent : large;
+        MiniEditor* first = createEditor();
+        ASSERT_EQ(setContentScale(*first, factor), kResultTrue);
+        ASSERT_EQ(first->attached(asParent(window), kPlatformTypeX11EmbedWindowID), kResultTrue);
+        host.run(tick + 50);
+        const x11host::Pixels firstShown = shown(first);
+        const Hardware::Skin& painter = *controller->editorPainter();
+        const int layers = painter.layerRenders(), backgrounds = painter.backgroundRenders();
+        close(first);
+
+        MiniEditor* again = createEditor();
+        ASSERT_EQ(setContentScale(*again, factor), kResultTrue);
+        ASSERT_EQ(again->attached(asParent(window), kPlatformTypeX11EmbedWindowID), kResultTrue);
+        host.run(tick + 50);
+        EXPECT_EQ(painter.layerRenders(), layers) << "the layer drawn again";
+        EXPECT_EQ(painter.backgroundRenders(), backgrounds) << "the background rendered again";
+        EXPECT_EQ(shown(again).argb, firstShown.argb);
+        close(again);
+    }
+    host.destroyWindow(large);
+}
+
 TEST_F(X11Editor, attachAndRemoveManyTimes)
 {
     MiniEditor* editor = createEditor();

@@ -21,5 +21,6 @@ public:
     // Paints that reached the editor's window since it opened.
     virtual long paints() const = 0;
     // CPU time of the whole process so far.
-    virtual double cpuSeconds() const = 0;
+    double cpuSeconds() const { return processCpuSeconds(); }
+    static double processCpuSeconds();
 };

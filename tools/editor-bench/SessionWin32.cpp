@@ -41,17 +41,6 @@ public:
 
     long paints() const override { return paintCount; }
 
-    double cpuSeconds() const override
-    {
-        FILETIME created, exited, kernel, user;
-        GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-        const auto seconds = [](const FILETIME& f) {
-            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) *
-                   1e-7;
-        };
-        return seconds(kernel) + seconds(user);
-    }
-
 private:
     Steinberg::IPlugView& view;
     HWND host;
@@ -79,4 +68,14 @@ std::unique_ptr<EditorSession> EditorSession::open(Steinberg::IPlugView& view)
         return nullptr;
     }
     return std::make_unique<Win32Session>(view, host);
+}
+
+double EditorSession::processCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& f) {
+        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
 }

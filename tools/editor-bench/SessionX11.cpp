@@ -67,13 +67,6 @@ public:
 
     long paints() const override { return paintCount; }
 
-    double cpuSeconds() const override
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-
 private:
     static constexpr int stepMs = 10;
     Steinberg::IPlugView& view;
@@ -89,4 +82,11 @@ std::unique_ptr<EditorSession> EditorSession::open(Steinberg::IPlugView& view)
 {
     auto session = std::make_unique<X11Session>(view);
     return session->open() ? std::move(session) : nullptr;
+}
+
+double EditorSession::processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }

@@ -1,4 +1,6 @@
-// kalmoro-editor-idle: what an open editor costs while nothing happens, while the host hands the
+// kalmoro-editor-idle: what opening the editor costs, the first time and again (when the
+// controller's painter has the look's static layer drawn already); then what an open editor
+// costs while nothing happens, while the host hands the
 // controller a meter value every block that stays the same (Manual mode) or moves (the LFO
 // running), and while automation plays one knob or all seven dials (a new value every 10 ms, as
 // a host's automation playback gives). The editor is opened from the bundle as a host opens it, at the
@@ -82,8 +84,31 @@ bool setScale(IPlugView& view, float factor)
     return taken;
 }
 
+// The CPU of opening a view until its first frame is shown, twice: the first view renders the
+// look's background and draws its static layer, the second copies the layer its controller kept.
+bool measureOpening(Vst::IEditController* controller, float scale)
+{
+    for (const char* which : {"first open", "reopen"})
+    {
+        IPlugView* view = controller->createView(Vst::ViewType::kEditor);
+        if (!view || !setScale(*view, scale))
+            return false;
+        const double before = EditorSession::processCpuSeconds();
+        std::unique_ptr<EditorSession> session = EditorSession::open(*view);
+        if (!session)
+            return false;
+        session->run(500, nullptr); // the first frame, painted
+        std::printf("%-14s CPU %.1f ms\n", which, 1000.0 * (EditorSession::processCpuSeconds() - before));
+        session.reset();
+        view->release();
+    }
+    return true;
+}
+
 int measure(Vst::IEditController* controller, int seconds, float scale)
 {
+    if (!measureOpening(controller, scale))
+        return fail("the editor could not be opened in a window");
     IPlugView* view = controller->createView(Vst::ViewType::kEditor);
     if (!view)
         return fail("the controller offers no editor");
