@@ -291,6 +291,37 @@ int differing(const probe::Pixels& a, const probe::Pixels& b, int width, int hei
     return changedPixels(a, b, 0, 0, width, height);
 }
 
+// The look's static layer outlives the view: a reopened editor copies the layer its controller
+// kept, and shows exactly the pixels of the first, at each scale.
+TEST_F(HostTest, aReopenedEditorDrawsOverTheLayerItsControllerKept)
+{
+    HWND large = probe::createHostWindow(0, 0);
+    SetWindowPos(large, nullptr, 0, 0, 1800, 1120, SWP_NOZORDER);
+    for (float factor : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(factor);
+        auto showAt = [&]() {
+            MiniEditor* editor = asEditor(controller->createView("editor"));
+            EXPECT_EQ(setContentScale(*editor, factor), kResultTrue);
+            EXPECT_EQ(editor->attached(large, Steinberg::kPlatformTypeHWND), kResultTrue);
+            UpdateWindow(windowOf(editor));
+            probe::Pixels shot = probe::windowPixels(windowOf(editor));
+            editor->removed();
+            editor->release();
+            return shot;
+        };
+        const probe::Pixels first = showAt();
+        const int layers = controller->editorPainter()->layerRenders();
+        const int backgrounds = controller->editorPainter()->backgroundRenders();
+        const probe::Pixels again = showAt();
+        EXPECT_EQ(controller->editorPainter()->layerRenders(), layers) << "the layer drawn again";
+        EXPECT_EQ(controller->editorPainter()->backgroundRenders(), backgrounds) << "the background rendered again";
+        ASSERT_EQ(again.width, first.width);
+        EXPECT_EQ(differing(first, again, first.width, first.height), 0);
+    }
+    DestroyWindow(large);
+}
+
 // The user drags the corner of the host's window: the host asks what size the view would take,
 // resizes its window to it and tells the view with onSize. The panel follows at that size,
 // keeps its shape, and remembers the size for the next view and the project.
