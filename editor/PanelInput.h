@@ -77,7 +77,7 @@ private:
 
     Host& host;
     Hardware::DeviceScale scale;
-    int dragParam = -1; // column being dragged, -1 when none
-    int dragLastY = 0;  // panel y of the drag's previous mouse position
+    int dragParam = -1;    // column being dragged, -1 when none
+    int dragLastY = 0;     // panel y of the drag's previous mouse position
     int rightPressed = -1; // the control under the right button's press, -1 when none
 };

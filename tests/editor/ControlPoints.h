@@ -29,12 +29,8 @@ struct PanelPoint
 };
 
 inline constexpr PanelPoint backgroundPoints[] = {
-    {320, 5, "the rim"},
-    {150, 280, "between two columns"},
-    {200, 410, "between two switch keys"},
-    {620, 440, "the meter"},
-    {700, 60, "a look selector key"},
-    {200, 140, "a preset key"},
+    {320, 5, "the rim"},     {150, 280, "between two columns"}, {200, 410, "between two switch keys"},
+    {620, 440, "the meter"}, {700, 60, "a look selector key"},  {200, 140, "a preset key"},
 };
 
 } // namespace edtest

@@ -45,7 +45,7 @@ public:
     {
     public:
         explicit Menu(std::vector<MenuEvent>& log) : menus(log) {}
-        int references = 1;               // the host's own
+        int references = 1;            // the host's own
         std::function<void()> onPopup; // what the host's menu does as it shows itself
 
         Steinberg::int32 PLUGIN_API getItemCount() override { return 0; }
@@ -82,8 +82,7 @@ public:
         std::vector<MenuEvent>& menus;
     } menu{menus};
 
-    Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(Steinberg::IPlugView* view,
-                                                               const ParamID* id) override
+    Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(Steinberg::IPlugView* view, const ParamID* id) override
     {
         menus.push_back({view, id ? *id : Steinberg::Vst::kNoParamId, 0, 0});
         if (!giveMenu)

@@ -29,7 +29,7 @@ struct Event
         Menu
     } kind;
     ParamID id;
-    double value; // Perform: the value sent; Look: the look
+    double value;     // Perform: the value sent; Look: the look
     int x = 0, y = 0; // Menu: where, in device pixels
 
     // Values agree to 1e-12: sums like 0.4 + 10 x 0.006 land a rounding away from 0.46.
@@ -441,14 +441,19 @@ TEST_F(PanelInputTest, paramAtFindsTheControlUnderADevicePixel)
         int x, y;
         int id;
     } cases[] = {
-        {1, 706, 396, Mini::Bypass},   {1, 851, 433, Mini::Bypass}, {1, 750, 395, none},    {1, 852, 420, none},
-        {1, 40, 399, Mini::Mode},      {1, 189, 428, Mini::Mode},   {1, 190, 410, none},    {1, 519, 428, Mini::Range},
-        {1, 520, 410, none},           {1, 40, 203, Mini::Rate},    {1, 143, 369, Mini::Rate}, {1, 40, 202, none},
-        {1, 40, 370, none},            {1, 839, 250, Mini::Output}, {1, 840, 250, none},
-        {2, 1500, 820, Mini::Bypass},  {2, 1412, 792, Mini::Bypass}, {2, 1411, 792, none}, // a device pixel is the panel pixel its centre lies in
-        {2, 80, 406, Mini::Rate},      {2, 79, 406, none},          {0.5, 45, 140, Mini::Rate},
-        {1, -1, 280, none},            {1, 900, 280, none},         {1, 90, 560, none},     {2, 1800, 560, none},
+        // clang-format off
+        {1, 706, 396, Mini::Bypass},  {1, 851, 433, Mini::Bypass}, {1, 750, 395, none},       {1, 852, 420, none},
+        {1, 40, 399, Mini::Mode},     {1, 189, 428, Mini::Mode},   {1, 190, 410, none},
+        {1, 519, 428, Mini::Range},   {1, 520, 410, none},
+        {1, 40, 203, Mini::Rate},     {1, 143, 369, Mini::Rate},   {1, 40, 202, none},        {1, 40, 370, none},
+        {1, 839, 250, Mini::Output},  {1, 840, 250, none},
+        // A device pixel is the panel pixel its centre lies in: at 2, panel 706 starts at 1412.
+        {2, 1500, 820, Mini::Bypass}, {2, 1412, 792, Mini::Bypass}, {2, 1411, 792, none},
+        {2, 80, 406, Mini::Rate},     {2, 79, 406, none},          {0.5, 45, 140, Mini::Rate},
+        // Outside the panel.
+        {1, -1, 280, none},           {1, 900, 280, none},         {1, 90, 560, none},        {2, 1800, 560, none},
         {0.5, 2147483647, 2147483647, none}, {4, -2147483647 - 1, 1000, none},
+        // clang-format on
     };
     for (const Case& c : cases)
     {

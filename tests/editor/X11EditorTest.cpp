@@ -321,10 +321,11 @@ TEST_F(X11Editor, rightClickOpensTheHostsMenuForTheControl)
     xcb_grab_pointer_reply_t grabbed{};
     menus.menu.onPopup = [&] {
         xcb_connection_t* c = host.connection();
-        if (xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
-                c, xcb_grab_pointer(c, 0, parent, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
-                                    XCB_CURRENT_TIME),
-                nullptr))
+        if (xcb_grab_pointer_reply_t* r =
+                xcb_grab_pointer_reply(c,
+                                       xcb_grab_pointer(c, 0, parent, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                       nullptr))
         {
             grabbed = *r;
             std::free(r);
@@ -418,9 +419,8 @@ TEST_F(X11Editor, rightClickDuringADragLeavesTheDragAlone)
     settle();
     releaseButton();
     settle();
-    EXPECT_EQ(menus.events,
-              (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46), perform(Mini::Depth, 0.52),
-                                  end(Mini::Depth)}));
+    EXPECT_EQ(menus.events, (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46),
+                                                perform(Mini::Depth, 0.52), end(Mini::Depth)}));
     EXPECT_TRUE(menus.menus.empty());
     close(editor);
 }
@@ -451,8 +451,11 @@ TEST_F(X11Editor, parameterFinderFindsTheControlUnderAPoint)
         {
             int x, y;
             const char* what;
-        } nowhere[] = {{-1, 280, "left of the view"}, {scale * 900, 280, "right of it"}, {90, scale * 560, "below"},
-                       {scale * 150, scale * 280, "between two columns"}, {scale * 700, scale * 60, "a look key"}};
+        } nowhere[] = {{-1, 280, "left of the view"},
+                       {scale * 900, 280, "right of it"},
+                       {90, scale * 560, "below"},
+                       {scale * 150, scale * 280, "between two columns"},
+                       {scale * 700, scale * 60, "a look key"}};
         for (const Point& p : nowhere)
         {
             Steinberg::Vst::ParamID found = Steinberg::Vst::kNoParamId;
