@@ -50,4 +50,21 @@ constexpr int columnAt(int x, int y)
     return -1;
 }
 
+// The parameter of the control under (x, y), or -1: a column, a switch key or the rocker. The look
+// selector and the preset keys stand for no one parameter. The rocker's rows reach into the
+// switch row's, beside its keys.
+constexpr int paramAt(int x, int y)
+{
+    if (bypassColumns.contains(x) && bypassRows.contains(y))
+        return Mini::Bypass;
+    if (switchRows.contains(y))
+    {
+        for (const auto& key : Layout::switchKeys)
+            if (switchColumns(key).contains(x))
+                return static_cast<int>(key.id);
+        return -1;
+    }
+    return columnAt(x, y);
+}
+
 } // namespace HitRegions

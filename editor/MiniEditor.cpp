@@ -3,6 +3,10 @@
 #include "editor/PanelWindow.h"
 #include "vst3/Boundary.h"
 
+#include "pluginterfaces/vst/ivstcontextmenu.h"
+
+#include <optional>
+
 using namespace Steinberg;
 
 MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom,
@@ -98,7 +102,17 @@ tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
     if (!iid || !obj)
         return kInvalidArgument;
     QUERY_INTERFACE(iid, obj, IPlugViewContentScaleSupport::iid, IPlugViewContentScaleSupport)
+    QUERY_INTERFACE(iid, obj, Vst::IParameterFinder::iid, Vst::IParameterFinder)
     return EditorView::queryInterface(iid, obj);
+}
+
+tresult PLUGIN_API MiniEditor::findParameter(int32 xPos, int32 yPos, Vst::ParamID& resultTag)
+{
+    const std::optional<PanelSession::ParamID> id = session.input().paramAt(xPos, yPos);
+    if (!id)
+        return kResultFalse;
+    resultTag = *id;
+    return kResultTrue;
 }
 
 std::uintptr_t MiniEditor::platformWindow() const { return session.window() ? session.window()->id() : 0; }
@@ -110,3 +124,15 @@ void MiniEditor::beginEdit(PanelSession::ParamID id) { controller->beginEdit(id)
 void MiniEditor::performEdit(PanelSession::ParamID id, double v) { controller->performEdit(id, v); }
 void MiniEditor::endEdit(PanelSession::ParamID id) { controller->endEdit(id); }
 void MiniEditor::lookOrSizeChanged() { controller->setDirty(true); } // the look and size are the controller state's
+
+// Hosts without IComponentHandler3 have no menu to offer; one that does may still give none.
+void MiniEditor::contextMenu(PanelSession::ParamID id, int x, int y)
+{
+    FUnknownPtr<Vst::IComponentHandler3> menus(controller->getComponentHandler());
+    if (!menus)
+        return;
+    const Vst::ParamID param = id;
+    // The menu is ours to release, once it has shown itself.
+    if (const IPtr<Vst::IContextMenu> menu = owned(menus->createContextMenu(this, &param)))
+        menu->popup(x, y);
+}

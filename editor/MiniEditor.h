@@ -8,6 +8,7 @@
 #include "editor/ViewSize.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "pluginterfaces/vst/ivstplugview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 class MiniEditor : public Steinberg::Vst::EditorView,
                    public Steinberg::IPlugViewContentScaleSupport,
+                   public Steinberg::Vst::IParameterFinder,
                    private PanelSession::Host
 {
 public:
@@ -45,6 +47,11 @@ public:
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* asked) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) SMTG_OVERRIDE;
 
+    // The control under the view's pixel (x, y), by the regions the mouse acts on: kResultTrue and
+    // its parameter, or kResultFalse over the background and outside the view.
+    Steinberg::tresult PLUGIN_API findParameter(Steinberg::int32 xPos, Steinberg::int32 yPos,
+                                                Steinberg::Vst::ParamID& resultTag) SMTG_OVERRIDE;
+
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
     DELEGATE_REFCOUNT(EditorView)
 
@@ -67,6 +74,7 @@ private:
     void performEdit(PanelSession::ParamID id, double v) override;
     void endEdit(PanelSession::ParamID id) override;
     void lookOrSizeChanged() override;
+    void contextMenu(PanelSession::ParamID id, int x, int y) override;
 
     PanelSession session;
     std::unique_ptr<HostLoop> loop; // goes before the session's window, which it serves

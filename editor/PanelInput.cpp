@@ -4,6 +4,8 @@
 #include "editor/Presets.h"
 #include "skin/Geometry.h"
 
+#include <utility>
+
 namespace {
 
 constexpr double dragPerPixel = 0.006;
@@ -19,33 +21,47 @@ void PanelInput::press(int x, int y) { pressAt(scale.toPanel(x), scale.toPanel(y
 void PanelInput::pressAt(int x, int y)
 {
     using namespace HitRegions;
-    if (selectorRows.contains(y))
-    {
-        if (selectorColumns.contains(x))
-            return changeLook(lookAt(x));
-    }
-    else if (presetRows.contains(y))
-    {
-        if (presetColumns.contains(x))
-            return recallPreset(presetAt(x));
-    }
-    else if (bypassColumns.contains(x) && bypassRows.contains(y))
-    {
+    if (selectorRows.contains(y) && selectorColumns.contains(x))
+        return changeLook(lookAt(x));
+    if (presetRows.contains(y) && presetColumns.contains(x))
+        return recallPreset(presetAt(x));
+    const int id = HitRegions::paramAt(x, y);
+    if (id == Mini::Bypass)
         return toggleBypass();
-    }
-    else if (switchRows.contains(y))
-    {
-        for (const auto& key : Layout::switchKeys)
-            if (switchColumns(key).contains(x))
-                return stepSwitch(key.id);
-    }
-    else if (const int k = columnAt(x, y); k >= 0)
-    {
-        return startDrag(k, y);
-    }
+    if (id >= Layout::columnCount)
+        return stepSwitch(static_cast<ParamID>(id));
+    if (id >= 0)
+        return startDrag(id, y);
     // A press on nothing. Should a drag still be open (its button-up lost), close it properly
     // rather than drop it: the host must never see a beginEdit without its endEdit.
     endDrag();
+}
+
+std::optional<PanelInput::ParamID> PanelInput::paramAt(int x, int y) const
+{
+    // Only within the panel: a host may ask about any point, and the controls all lie inside it.
+    if (x < 0 || y < 0 || x >= scale.width() || y >= scale.height())
+        return std::nullopt;
+    const int id = HitRegions::paramAt(scale.toPanel(x), scale.toPanel(y));
+    if (id < 0)
+        return std::nullopt;
+    return static_cast<ParamID>(id);
+}
+
+void PanelInput::rightPress(int x, int y)
+{
+    const std::optional<ParamID> id = dragging() ? std::nullopt : paramAt(x, y);
+    rightPressed = id ? static_cast<int>(*id) : -1;
+}
+
+void PanelInput::rightRelease(int x, int y)
+{
+    const int pressed = std::exchange(rightPressed, -1);
+    if (pressed < 0 || dragging())
+        return;
+    // The press is forgotten first: the host's menu may run a loop of its own before it returns.
+    if (const std::optional<ParamID> id = paramAt(x, y); id && static_cast<int>(*id) == pressed)
+        host.contextMenu(*id, x, y);
 }
 
 void PanelInput::startDrag(int column, int y)

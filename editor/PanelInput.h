@@ -7,6 +7,7 @@
 #include "skin/DeviceScale.h"
 
 #include <cstdint>
+#include <optional>
 
 class PanelInput
 {
@@ -27,6 +28,8 @@ public:
         virtual void captureMouse() = 0;
         virtual void releaseMouse() = 0; // only when this window holds the mouse
         virtual void repaint() = 0;
+        // The host's menu for the control of `id`, at the window's device pixel (x, y).
+        virtual void contextMenu(ParamID id, int x, int y) = 0;
 
     protected:
         ~Host() = default;
@@ -48,6 +51,16 @@ public:
     // Notches of the wheel, positive away from the user; fractions move by that fraction of a step.
     void wheel(int x, int y, double notches);
 
+    // Right button: a press and its release over the same control ask the host for that
+    // control's menu, at the release. Nothing over the background, and nothing while the left
+    // button drags: the drag goes on untouched.
+    void rightPress(int x, int y);
+    void rightRelease(int x, int y);
+
+    // The parameter of the control at the window's device pixel (x, y), by the regions the left
+    // button acts on: a column, a switch key or the rocker; none elsewhere and outside the panel.
+    std::optional<ParamID> paramAt(int x, int y) const;
+
     // Closes the bracket of a drag in progress and lets the mouse go; nothing without a drag.
     void endDrag();
     bool dragging() const { return dragParam >= 0; }
@@ -64,6 +77,7 @@ private:
 
     Host& host;
     Hardware::DeviceScale scale;
-    int dragParam = -1; // column being dragged, -1 when none
-    int dragLastY = 0;  // panel y of the drag's previous mouse position
+    int dragParam = -1;    // column being dragged, -1 when none
+    int dragLastY = 0;     // panel y of the drag's previous mouse position
+    int rightPressed = -1; // the control under the right button's press, -1 when none
 };

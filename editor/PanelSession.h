@@ -34,6 +34,9 @@ public:
         virtual void endEdit(ParamID id) = 0;
         // The user chose another look or size, which the host's project keeps.
         virtual void lookOrSizeChanged() = 0;
+        // The user asked for the host's menu of the control of `id`, at the window's device
+        // pixel (x, y). A format whose hosts have none does nothing.
+        virtual void contextMenu(ParamID id, int x, int y) = 0;
 
     protected:
         ~Host() = default;
@@ -99,6 +102,7 @@ private:
     void captureMouse() override;
     void releaseMouse() override;
     void repaint() override;
+    void contextMenu(ParamID id, int x, int y) override { host.contextMenu(id, x, y); }
 
     Host& host;
     std::int32_t& appearance;

@@ -144,8 +144,13 @@ LRESULT Win32Window::message(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_MOUSEWHEEL:
     case WM_CAPTURECHANGED: return mouse(msg, wp, lp);
+    // The right button's own messages asked the host already; passed on, this one would reach
+    // the host's window and could open a second menu there.
+    case WM_CONTEXTMENU: return 0;
     case WM_NCDESTROY:
     {
         // Also when the host takes its window, and ours with it, before removing the view.
@@ -171,6 +176,9 @@ LRESULT Win32Window::mouse(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP: session.input().release(); break;
     case WM_CAPTURECHANGED: session.input().captureLost(); break;
     case WM_LBUTTONDBLCLK: session.input().doubleClick(x, y); break;
+    case WM_RBUTTONDOWN: session.input().rightPress(x, y); break;
+    // Not passed to DefWindowProc, which would follow it with WM_CONTEXTMENU.
+    case WM_RBUTTONUP: session.input().rightRelease(x, y); break;
     case WM_MOUSEWHEEL:
     {
         POINT p{x, y}; // screen coordinates for this message

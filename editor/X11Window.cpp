@@ -17,6 +17,7 @@
 namespace {
 
 constexpr xcb_button_t leftButton = 1;
+constexpr xcb_button_t rightButton = 3;
 constexpr xcb_button_t wheelAway = 4; // one notch each
 constexpr xcb_button_t wheelTowards = 5;
 constexpr xcb_window_t largestWindowId = 0x1FFFFFFF; // X resource IDs have 29 bits
@@ -250,9 +251,15 @@ void X11Window::handle(const xcb_generic_event_t& event)
         break;
     }
     case XCB_BUTTON_RELEASE:
-        if (reinterpret_cast<const xcb_button_release_event_t&>(event).detail == leftButton)
+    {
+        // The press's implicit grab brings the release here, wherever the pointer went.
+        const auto& e = reinterpret_cast<const xcb_button_release_event_t&>(event);
+        if (e.detail == leftButton)
             session.input().release();
+        else if (e.detail == rightButton)
+            session.input().rightRelease(e.event_x, e.event_y);
         break;
+    }
     case XCB_MOTION_NOTIFY:
     {
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
@@ -286,6 +293,10 @@ void X11Window::pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time)
             session.input().doubleClick(x, y);
         else
             session.input().press(x, y);
+    }
+    else if (button == rightButton)
+    {
+        session.input().rightPress(x, y);
     }
     else if (button == wheelAway || button == wheelTowards)
     {

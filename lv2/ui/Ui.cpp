@@ -146,6 +146,7 @@ private:
         const lv2editor::Setting s{look, zoom};
         send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, s); });
     }
+    void contextMenu(PanelSession::ParamID, int, int) override {} // LV2 hosts offer a UI no menu
 
     // A message to the plug-in's control port, through the host.
     template <typename Write> void send(Write&& writeMessage)

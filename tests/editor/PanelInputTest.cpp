@@ -1,5 +1,7 @@
 // The mouse rules on the panel, with no window system: the exact edits, look changes and
 // capture requests each gesture produces, and the values it leaves.
+#include "ControlPoints.h"
+
 #include "editor/PanelInput.h"
 #include "editor/Presets.h"
 
@@ -23,15 +25,17 @@ struct Event
         End,
         Look,
         Capture,
-        Release
+        Release,
+        Menu
     } kind;
     ParamID id;
-    double value; // Perform: the value sent; Look: the look
+    double value;     // Perform: the value sent; Look: the look
+    int x = 0, y = 0; // Menu: where, in device pixels
 
     // Values agree to 1e-12: sums like 0.4 + 10 x 0.006 land a rounding away from 0.46.
     bool operator==(const Event& o) const
     {
-        return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12;
+        return kind == o.kind && id == o.id && std::fabs(value - o.value) <= 1e-12 && x == o.x && y == o.y;
     }
 };
 
@@ -41,6 +45,7 @@ Event end(ParamID id) { return {Event::End, id, 0}; }
 Event lookChange(int l) { return {Event::Look, 0, static_cast<double>(l)}; }
 Event capture() { return {Event::Capture, 0, 0}; }
 Event release() { return {Event::Release, 0, 0}; }
+Event menu(ParamID id, int x, int y) { return {Event::Menu, id, 0, x, y}; }
 // A one-shot change as the host sees it.
 std::vector<Event> bracket(ParamID id, double v) { return {begin(id), perform(id, v), end(id)}; }
 std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b)
@@ -51,10 +56,12 @@ std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b)
 
 std::ostream& operator<<(std::ostream& os, const Event& e)
 {
-    static const char* names[] = {"begin", "perform", "end", "look", "capture", "release"};
+    static const char* names[] = {"begin", "perform", "end", "look", "capture", "release", "menu"};
     os << names[e.kind] << "(" << e.id;
     if (e.kind == Event::Perform || e.kind == Event::Look)
         os.precision(17), os << ", " << e.value;
+    if (e.kind == Event::Menu)
+        os << " at " << e.x << ", " << e.y;
     return os << ")";
 }
 
@@ -89,6 +96,7 @@ public:
     void captureMouse() override { events.push_back(capture()); }
     void releaseMouse() override { events.push_back(release()); }
     void repaint() override { ++repaints; }
+    void contextMenu(ParamID id, int x, int y) override { events.push_back(menu(id, x, y)); }
 };
 
 class PanelInputTest : public ::testing::Test
@@ -102,6 +110,11 @@ protected:
     {
         input.press(x, y);
         input.release();
+    }
+    void rightClick(int x, int y)
+    {
+        input.rightPress(x, y);
+        input.rightRelease(x, y);
     }
 };
 
@@ -415,6 +428,92 @@ TEST_F(PanelInputTest, movesReleasesAndCaptureLossWithoutADragDoNothing)
     input.endDrag();
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(host.repaints, 0);
+}
+
+// The controls' own regions, up to their edges, at scales below, at and above 1; none outside the
+// panel, however far.
+TEST_F(PanelInputTest, paramAtFindsTheControlUnderADevicePixel)
+{
+    constexpr int none = -1;
+    struct Case
+    {
+        double scale;
+        int x, y;
+        int id;
+    } cases[] = {
+        // clang-format off
+        {1, 706, 396, Mini::Bypass},  {1, 851, 433, Mini::Bypass}, {1, 750, 395, none},       {1, 852, 420, none},
+        {1, 40, 399, Mini::Mode},     {1, 189, 428, Mini::Mode},   {1, 190, 410, none},
+        {1, 519, 428, Mini::Range},   {1, 520, 410, none},
+        {1, 40, 203, Mini::Rate},     {1, 143, 369, Mini::Rate},   {1, 40, 202, none},        {1, 40, 370, none},
+        {1, 839, 250, Mini::Output},  {1, 840, 250, none},
+        // A device pixel is the panel pixel its centre lies in: at 2, panel 706 starts at 1412.
+        {2, 1500, 820, Mini::Bypass}, {2, 1412, 792, Mini::Bypass}, {2, 1411, 792, none},
+        {2, 80, 406, Mini::Rate},     {2, 79, 406, none},          {0.5, 45, 140, Mini::Rate},
+        // Outside the panel.
+        {1, -1, 280, none},           {1, 900, 280, none},         {1, 90, 560, none},        {2, 1800, 560, none},
+        {0.5, 2147483647, 2147483647, none}, {4, -2147483647 - 1, 1000, none},
+        // clang-format on
+    };
+    for (const Case& c : cases)
+    {
+        input.setScale(Hardware::DeviceScale(c.scale));
+        const std::optional<ParamID> id = input.paramAt(c.x, c.y);
+        EXPECT_EQ(id ? static_cast<int>(*id) : none, c.id)
+            << "scale " << c.scale << " at (" << c.x << ", " << c.y << ")";
+    }
+}
+
+// A right click over a control asks for its menu at the release, in device pixels, and edits
+// nothing; over the background, or pressed over one control and released over another, nothing.
+TEST_F(PanelInputTest, rightClickAsksForTheControlsMenu)
+{
+    for (double s : {1.0, 2.0})
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << s);
+        input.setScale(Hardware::DeviceScale(s));
+        const auto device = [s](int panel) { return static_cast<int>(panel * s); };
+        for (const edtest::ControlPoint& p : edtest::controlPoints)
+        {
+            rightClick(device(p.x), device(p.y));
+            EXPECT_EQ(take(), (std::vector<Event>{menu(p.id, device(p.x), device(p.y))}));
+        }
+        for (const edtest::PanelPoint& p : edtest::backgroundPoints)
+        {
+            rightClick(device(p.x), device(p.y));
+            EXPECT_TRUE(take().empty()) << p.what;
+        }
+    }
+    input.setScale(Hardware::DeviceScale(1));
+    input.rightPress(90, 280);
+    input.rightRelease(206, 280);
+    input.rightPress(150, 280);
+    input.rightRelease(90, 280);
+    input.rightRelease(90, 280); // no press of its own
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(host.values, Mini::defaults());
+    EXPECT_EQ(host.repaints, 0);
+}
+
+// The right button during a left drag leaves the drag alone, whichever button goes up first.
+TEST_F(PanelInputTest, rightClickDuringADragOpensNoMenu)
+{
+    host.values[Mini::Depth] = 0.4;
+    input.press(300, 250);
+    input.move(240, false);
+    rightClick(300, 240);
+    input.move(230, false);
+    input.rightPress(300, 230);
+    input.release();
+    input.rightRelease(300, 230);
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture(), perform(Mini::Depth, 0.46),
+                                          perform(Mini::Depth, 0.52), end(Mini::Depth), release()}));
+
+    input.rightPress(90, 280);
+    input.press(90, 280); // the left button goes down while the right is held
+    input.rightRelease(90, 280);
+    input.release();
+    EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Rate), capture(), end(Mini::Rate), release()}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // messages a user would cause, delivered to the editor's window by real Win32 (under wine).
 #pragma once
 
+#include "MenuHost.h"
 #include "RecordingHost.h"
 #include "WindowProbe.h"
 
@@ -77,6 +78,7 @@ protected:
 
     probe::Footprint before;
     RecordingHost host;
+    MenuHost menus; // a handler with menus, for the tests that set it
     Controller* controller = nullptr;
     HWND hostWindow = nullptr;
 };

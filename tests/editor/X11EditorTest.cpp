@@ -1,7 +1,9 @@
 // The Linux editor as a Linux host runs it: embedded in an X11 window of the host's, served by the
 // host's run loop, moved by real pointer input (XTest). What reaches the host, what the window
 // shows, when it repaints, and what it leaves behind.
+#include "ControlPoints.h"
 #include "HostileCalls.h"
+#include "MenuHost.h"
 #include "RecordingHost.h"
 #include "hosting/X11Host.h"
 
@@ -129,12 +131,21 @@ protected:
     }
     void moveTo(int x, int y) { host.pointerTo(hostLeft + x, hostTop + y); }
     void releaseButton() { host.button(1, false); }
+    void rightClickAt(int x, int y)
+    {
+        host.pointerTo(hostLeft + x, hostTop + y);
+        host.button(3, true);
+        settle(); // the editor sees the press while the button is down
+        host.button(3, false);
+        settle();
+    }
     void settle() { host.run(30); }
 
     std::vector<Event> take() { return std::exchange(edits.events, {}); }
 
     x11host::Host host;
     RecordingHost edits;
+    MenuHost menus; // a handler with menus, for the tests that set it
     Controller* controller = nullptr;
     xcb_window_t parent = 0;
     Footprint before;
@@ -298,6 +309,160 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
     }
     EXPECT_EQ(controller->appearance, Mini::Silver);
     close(editor);
+}
+
+// Real button 3 input over each control at content scales 1 and 2: the host is asked for that
+// control's menu with the view, the menu pops up at the release in view pixels and is released.
+// Over the background nothing. The menu shows itself after the release, when the press's implicit
+// grab is over, so the host can grab the pointer for it.
+TEST_F(X11Editor, rightClickOpensTheHostsMenuForTheControl)
+{
+    controller->setComponentHandler(&menus);
+    xcb_grab_pointer_reply_t grabbed{};
+    menus.menu.onPopup = [&] {
+        xcb_connection_t* c = host.connection();
+        if (xcb_grab_pointer_reply_t* r =
+                xcb_grab_pointer_reply(c,
+                                       xcb_grab_pointer(c, 0, parent, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                       nullptr))
+        {
+            grabbed = *r;
+            std::free(r);
+        }
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    };
+    const xcb_window_t large = host.openWindow(hostLeft, hostTop, 1800, 1120);
+    MiniEditor* editor = openEditor(large);
+    const Steinberg::IPlugView* view = editor;
+    for (int scale : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "content scale " << scale);
+        ASSERT_EQ(setContentScale(*editor, static_cast<float>(scale)), kResultTrue);
+        host.run(tick + 50);
+        for (const ControlPoint& p : controlPoints)
+        {
+            grabbed.status = XCB_GRAB_STATUS_FROZEN;
+            rightClickAt(scale * p.x, scale * p.y);
+            EXPECT_EQ(std::exchange(menus.menus, {}), menuAt(view, p.id, scale * p.x, scale * p.y));
+            EXPECT_EQ(menus.menu.references, 1) << "the view released the menu";
+            EXPECT_EQ(grabbed.status, XCB_GRAB_STATUS_SUCCESS) << "the host could grab the pointer for its menu";
+        }
+        for (const PanelPoint& p : backgroundPoints)
+        {
+            rightClickAt(scale * p.x, scale * p.y);
+            EXPECT_TRUE(menus.menus.empty()) << p.what;
+        }
+    }
+    EXPECT_TRUE(menus.events.empty()) << "no edits";
+    close(editor);
+    host.destroyWindow(large);
+}
+
+// The implicit grab brings the release to the editor wherever the pointer went in between: back
+// on the control the menu opens, let go outside the window it does not.
+TEST_F(X11Editor, rightButtonHeldOutsideTheWindow)
+{
+    controller->setComponentHandler(&menus);
+    const xcb_window_t elsewhere = host.openWindow(hostLeft + 1000, hostTop, 200, 200);
+    MiniEditor* editor = openEditor(parent);
+    host.run(tick);
+    const auto heldThrough = [&](bool backOnTheControl) {
+        moveTo(90, 280);
+        host.button(3, true);
+        settle();
+        moveTo(1100, 100); // over the other window
+        settle();
+        if (backOnTheControl)
+            moveTo(92, 282);
+        host.button(3, false);
+        settle();
+    };
+    heldThrough(true);
+    EXPECT_EQ(std::exchange(menus.menus, {}), menuAt(editor, Mini::Rate, 92, 282));
+    heldThrough(false);
+    EXPECT_TRUE(menus.menus.empty());
+    close(editor);
+    host.destroyWindow(elsewhere);
+}
+
+// A host that offers no IComponentHandler3, and one that gives no menu: nothing happens, no fault.
+TEST_F(X11Editor, rightClickWithoutAHostMenu)
+{
+    MiniEditor* editor = openEditor(parent);
+    rightClickAt(90, 280); // the fixture's handler has no IComponentHandler3
+    menus.giveMenu = false;
+    controller->setComponentHandler(&menus);
+    rightClickAt(90, 280);
+    EXPECT_EQ(menus.menus, (std::vector<MenuEvent>{{editor, Mini::Rate, 0, 0}}));
+    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(menus.events.empty());
+    close(editor);
+}
+
+// Button 3 goes down and up during a left drag: the drag goes on and ends with the left button,
+// and no menu opens.
+TEST_F(X11Editor, rightClickDuringADragLeavesTheDragAlone)
+{
+    controller->setComponentHandler(&menus);
+    MiniEditor* editor = openEditor(parent);
+    controller->setParamNormalized(Mini::Depth, 0.4);
+    pressAt(300, 250);
+    settle();
+    moveTo(300, 240);
+    settle();
+    host.button(3, true);
+    host.button(3, false);
+    settle();
+    moveTo(300, 230);
+    settle();
+    releaseButton();
+    settle();
+    EXPECT_EQ(menus.events, (std::vector<Event>{begin(Mini::Depth), perform(Mini::Depth, 0.46),
+                                                perform(Mini::Depth, 0.52), end(Mini::Depth)}));
+    EXPECT_TRUE(menus.menus.empty());
+    close(editor);
+}
+
+// IParameterFinder, as a host asks the view for it: the control under a view pixel at content
+// scales 1 and 2, none over the background and outside the view; the answer holds a reference.
+TEST_F(X11Editor, parameterFinderFindsTheControlUnderAPoint)
+{
+    using Steinberg::Vst::IParameterFinder;
+    MiniEditor* editor = createEditor();
+    IParameterFinder* finder = nullptr;
+    const Steinberg::uint32 references = editor->addRef() - 1;
+    editor->release();
+    ASSERT_EQ(editor->queryInterface(IParameterFinder::iid, reinterpret_cast<void**>(&finder)), kResultOk);
+    ASSERT_EQ(finder, static_cast<IParameterFinder*>(editor));
+    EXPECT_EQ(finder->release(), references) << "queryInterface counted one reference";
+    for (int scale : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "content scale " << scale);
+        ASSERT_EQ(setContentScale(*editor, static_cast<float>(scale)), kResultTrue);
+        for (const ControlPoint& p : controlPoints)
+        {
+            Steinberg::Vst::ParamID found = Steinberg::Vst::kNoParamId;
+            EXPECT_EQ(finder->findParameter(scale * p.x, scale * p.y, found), kResultTrue);
+            EXPECT_EQ(found, p.id);
+        }
+        struct Point
+        {
+            int x, y;
+            const char* what;
+        } nowhere[] = {{-1, 280, "left of the view"},
+                       {scale * 900, 280, "right of it"},
+                       {90, scale * 560, "below"},
+                       {scale * 150, scale * 280, "between two columns"},
+                       {scale * 700, scale * 60, "a look key"}};
+        for (const Point& p : nowhere)
+        {
+            Steinberg::Vst::ParamID found = Steinberg::Vst::kNoParamId;
+            EXPECT_EQ(finder->findParameter(p.x, p.y, found), kResultFalse) << p.what;
+        }
+    }
+    editor->release();
 }
 
 // Not attached, a content scale changes only the size the view reports: no window, no request.
