@@ -8,8 +8,10 @@ namespace lv2editor {
 
 EditorState::EditorState(LV2_URID_Map* hostMap) : map(hostMap)
 {
-    if (map)
-        urids.emplace(*map);
+    if (!map)
+        return;
+    urids.emplace(*map);
+    lv2_atom_forge_init(&forge, map);
 }
 
 Setting EditorState::setting() const { return {look.load(), zoom.load()}; }
@@ -34,18 +36,47 @@ void EditorState::run()
         }
     if (!notify)
         return;
-    // The host gives the port's capacity as the sequence's size.
-    const std::uint32_t capacity = notify->atom.size;
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, map);
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(notify), capacity);
-    LV2_Atom_Forge_Frame sequence{};
-    if (!lv2_atom_forge_sequence_head(&forge, &sequence, 0))
+    const bool due = wanted || restored.exchange(false);
+    if (!due)
+    {
+        notify->atom.size = sizeof(LV2_Atom_Sequence_Body); // a sequence with no event
+        notify->atom.type = urids->atomSequence;
+        notify->body = {};
         return;
-    if ((wanted || restored.exchange(false)) && lv2_atom_forge_frame_time(&forge, 0) &&
-        writeEditor(forge, *urids, setting()))
+    }
+    if (tell(setting()))
         wanted = false;
-    lv2_atom_forge_pop(&forge, &sequence);
+    else if (!wanted)
+        restored.store(true); // told at a later block, when the port has room
+}
+
+bool EditorState::tell(const Setting& s)
+{
+    // The message is made apart first, so that a port without room for it gets an empty
+    // sequence rather than part of an event.
+    std::uint64_t message[16]; // aligned for atoms, and larger than the message
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(message), sizeof message);
+    if (!writeEditor(forge, *urids, s))
+        return false;
+    const auto* atom = reinterpret_cast<const LV2_Atom*>(message);
+    const std::uint32_t messageSize = lv2_atom_total_size(atom);
+    // The host gives the port's capacity as the sequence's size.
+    const std::uint32_t capacity = notify->atom.size + static_cast<std::uint32_t>(sizeof(LV2_Atom));
+    const std::uint32_t eventSize = static_cast<std::uint32_t>(sizeof(LV2_Atom_Event)) + lv2_atom_pad_size(atom->size);
+    const std::uint32_t needed = static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence)) + eventSize;
+    notify->atom.type = urids->atomSequence;
+    notify->body = {};
+    if (capacity < needed)
+    {
+        notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
+        return false;
+    }
+    notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    auto* event = reinterpret_cast<LV2_Atom_Event*>(notify + 1);
+    event->time.frames = 0;
+    std::memcpy(&event->body, atom, messageSize);
+    notify->atom.size += eventSize;
+    return true;
 }
 
 LV2_State_Status EditorState::save(LV2_State_Store_Function store, LV2_State_Handle handle) const

@@ -11,6 +11,7 @@
 #include "lv2/EditorSetting.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
@@ -42,8 +43,14 @@ public:
 private:
     void set(const Setting& s);
 
+    // Sends the setting on the notify port; false, with an empty sequence there, when the port
+    // has no room for it.
+    bool tell(const Setting& s);
+
     std::optional<Urids> urids;
     LV2_URID_Map* map;
+    // Made once: making it asks the host's map for URIDs, which need not be real-time safe.
+    LV2_Atom_Forge forge{};
     const LV2_Atom_Sequence* control = nullptr;
     LV2_Atom_Sequence* notify = nullptr;
     std::atomic<std::int32_t> look{Mini::Original};

@@ -140,10 +140,17 @@ private:
     }
     void beginEdit(PanelSession::ParamID id) override { grab(id, true); }
     void endEdit(PanelSession::ParamID id) override { grab(id, false); }
-    // The user chose another look or size: the plug-in keeps it for the host's project.
+    // The user chose another look or size: the plug-in keeps it for the host's project. Until the
+    // plug-in has told the project's own setting, nothing is sent, lest the panel's opening
+    // setting overwrite it; what changed is sent together with it then (see showSaved).
     void lookOrSizeChanged() override
     {
-        const lv2editor::Setting s{look, zoom};
+        if (heard)
+            tell({look, zoom});
+    }
+
+    void tell(const lv2editor::Setting& s)
+    {
         send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, s); });
     }
     void contextMenu(PanelSession::ParamID, int, int) override {} // LV2 hosts offer a UI no menu
@@ -172,14 +179,33 @@ private:
     }
 
     // The plug-in's look and size, as the host's project saved them: the window takes the size,
-    // and asks the host to follow where it can.
-    void showSaved(const lv2editor::Setting& s)
+    // and asks the host to follow where it can. What the user changed before the first answer
+    // came stands over it, and goes back to the plug-in.
+    void showSaved(lv2editor::Setting s)
     {
-        if (s.look == look && s.zoom == zoom)
-            return;
-        session.show(s.look, s.zoom);
-        if (hostResize)
-            hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
+        bool changedMeanwhile = false;
+        if (!heard)
+        {
+            heard = true;
+            if (look != opened.look)
+            {
+                s.look = look;
+                changedMeanwhile = true;
+            }
+            if (zoom != opened.zoom)
+            {
+                s.zoom = zoom;
+                changedMeanwhile = true;
+            }
+        }
+        if (s.look != look || s.zoom != zoom)
+        {
+            session.show(s.look, s.zoom);
+            if (hostResize)
+                hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
+        }
+        if (changedMeanwhile)
+            tell(s);
     }
 
     void grab(PanelSession::ParamID id, bool grabbed)
@@ -198,6 +224,8 @@ private:
     float ports[lv2port::meter + 1];
     std::int32_t look = Mini::Original;
     double zoom = Mini::defaultEditorZoom;
+    const lv2editor::Setting opened{look, zoom}; // what the panel opens at, before the plug-in tells
+    bool heard = false;                          // the plug-in has told the project's setting
     std::chrono::steady_clock::time_point lastTick{};
     PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };

@@ -329,15 +329,28 @@ TEST(RealTimeLv2, runAllocatesNothingAndTakesNoLock)
 {
     for (const lv2port::Layout* layout : {&lv2port::stereo, &lv2port::mono})
     {
-        testhost::Lv2Plugin p(*layout, 48000.0, 512);
+        // With a host's URID map and the panel's atom ports, as a host with the UI open runs it.
+        testhost::UridMap map;
+        const LV2_Feature* features[] = {&map.feature, nullptr};
+        testhost::Lv2Plugin p(*layout, 48000.0, 512, features);
+        const lv2editor::Urids urids(map.map);
+        testhost::AtomPort control, notify;
+        p.connect(lv2port::control(*layout), control.sequence());
+        p.connect(lv2port::notify(*layout), notify.sequence());
         const float values[] = {0.3f,   5000.0f, 3.0f, -10.0f, 6.0f, -30.0f,
                                 100.0f, 0.0f,    2.0f, 0.0f,   1.0f, std::numeric_limits<float>::quiet_NaN()};
+        const std::vector<std::optional<lv2editor::Setting>> asking{std::nullopt}, none;
         CountingWindow window;
         for (std::uint32_t k = 0; k < 40; ++k)
         {
-            // A few ports change before each block; now and then a block of no frames.
+            // A few ports change before each block; now and then a block of no frames, and a
+            // message from the UI, which the plug-in answers.
             for (std::uint32_t id = k % 3; id < paramCount; id += 3)
                 p.controls[id] = values[(k + id) % std::size(values)];
+            window.uncounted([&] {
+                testhost::writeMessages(control, map.map, urids, k % 4 == 0 ? asking : none);
+                testhost::offer(notify);
+            });
             p.run(k % 9 == 4 ? 0 : 1 + (k * 97) % 512);
         }
         const Counts c = window.close();

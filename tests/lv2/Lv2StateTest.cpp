@@ -162,6 +162,31 @@ TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
     expectSetting(plugin.run({std::nullopt}), Mini::Vintage, 2.0);
 }
 
+// A host that gives the notify port too little room gets an empty sequence, never part of an
+// event, and the answer comes when there is room.
+TEST(Lv2State, aNotifyPortWithoutRoomGetsAnEmptySequenceAndTheAnswerLater)
+{
+    testhost::UridMap map;
+    const lv2editor::Urids urids(map.map);
+    const LV2_Feature* features[] = {&map.feature, nullptr};
+    testhost::Lv2Plugin plugin(lv2port::stereo, 48000.0, 64, features);
+    testhost::AtomPort control, small, large;
+    small.words.resize(6); // 48 bytes: a sequence, but not the message
+    plugin.connect(lv2port::control(lv2port::stereo), control.sequence());
+    plugin.connect(lv2port::notify(lv2port::stereo), small.sequence());
+    testhost::writeMessages(control, map.map, urids, {std::nullopt});
+    testhost::offer(small);
+    plugin.run(64);
+    EXPECT_EQ(small.sequence()->atom.type, urids.atomSequence);
+    EXPECT_EQ(small.sequence()->atom.size, sizeof(LV2_Atom_Sequence_Body)) << "an empty sequence";
+
+    testhost::writeMessages(control, map.map, urids, {});
+    plugin.connect(lv2port::notify(lv2port::stereo), large.sequence());
+    testhost::offer(large);
+    plugin.run(64);
+    expectSetting(testhost::lastSetting(large, urids), Mini::Original, 1.0);
+}
+
 TEST(Lv2State, messagesOutOfRangeAreIgnored)
 {
     testhost::UridMap map;

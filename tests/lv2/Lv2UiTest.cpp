@@ -210,6 +210,32 @@ TEST_F(Lv2Ui, takesTheLookAndSizeThePlugInSavedAndTellsItTheUsersChoice)
     descriptor->cleanup(ui);
 }
 
+// A look chosen before the plug-in has told the project's setting is not sent over it at once:
+// it stands over the setting when that comes, and goes back with it.
+TEST_F(Lv2Ui, aLookChosenBeforeThePlugInAnsweredStandsOverTheSavedSize)
+{
+    LV2UI_Handle ui = open();
+    ASSERT_NE(ui, nullptr);
+    idle(ui, 150);
+    host.pointerTo(hostLeft + Hardware::Layout::selectorKeyLeft(Mini::Vintage) + 40,
+                   hostTop + Hardware::Layout::selectorTop + 14);
+    host.button(1, true);
+    host.button(1, false);
+    idle(ui, 150);
+    EXPECT_EQ(told.messages.size(), 1u) << "sent before the plug-in told its setting";
+
+    const lv2editor::Urids urids(map.map);
+    testhost::AtomPort message;
+    testhost::writeMessages(message, map.map, urids, {lv2editor::Setting{Mini::Silver, 1.5}});
+    const LV2_Atom_Event* event = lv2_atom_sequence_begin(&message.sequence()->body);
+    descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(&event->body), eventTransfer,
+                           &event->body);
+    idle(ui, 150);
+    EXPECT_EQ(host.capture(windowOf()).width, 1350) << "the saved size";
+    EXPECT_EQ(told.messages.size(), 2u) << "the user's look with the saved size, told back";
+    descriptor->cleanup(ui);
+}
+
 TEST_F(Lv2Ui, followsTheHostsScaleFactor)
 {
     const float two = 2.0f;
