@@ -36,45 +36,33 @@ void EditorState::run()
         }
     if (!notify)
         return;
-    const bool due = wanted || restored.exchange(false);
-    if (!due)
-    {
-        notify->atom.size = sizeof(LV2_Atom_Sequence_Body); // a sequence with no event
-        notify->atom.type = urids->atomSequence;
-        notify->body = {};
+    // The host gives the port's capacity as the sequence's size. The sequence starts empty, and
+    // the setting goes in only whole, so a port without room for it never gets part of an event.
+    const std::uint32_t capacity = notify->atom.size + static_cast<std::uint32_t>(sizeof(LV2_Atom));
+    notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    notify->atom.type = urids->atomSequence;
+    notify->body = {};
+    if (!(wanted || restored.exchange(false)))
         return;
-    }
-    if (tell(setting()))
+    if (tell(setting(), capacity))
         wanted = false;
     else if (!wanted)
         restored.store(true); // told at a later block, when the port has room
 }
 
-bool EditorState::tell(const Setting& s)
+bool EditorState::tell(const Setting& s, std::uint32_t capacity)
 {
-    // The message is made apart first, so that a port without room for it gets an empty
-    // sequence rather than part of an event.
     std::uint64_t message[16]; // aligned for atoms, and larger than the message
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(message), sizeof message);
     if (!writeEditor(forge, *urids, s))
         return false;
     const auto* atom = reinterpret_cast<const LV2_Atom*>(message);
-    const std::uint32_t messageSize = lv2_atom_total_size(atom);
-    // The host gives the port's capacity as the sequence's size.
-    const std::uint32_t capacity = notify->atom.size + static_cast<std::uint32_t>(sizeof(LV2_Atom));
     const std::uint32_t eventSize = static_cast<std::uint32_t>(sizeof(LV2_Atom_Event)) + lv2_atom_pad_size(atom->size);
-    const std::uint32_t needed = static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence)) + eventSize;
-    notify->atom.type = urids->atomSequence;
-    notify->body = {};
-    if (capacity < needed)
-    {
-        notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    if (capacity < sizeof(LV2_Atom_Sequence) + eventSize)
         return false;
-    }
-    notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
     auto* event = reinterpret_cast<LV2_Atom_Event*>(notify + 1);
     event->time.frames = 0;
-    std::memcpy(&event->body, atom, messageSize);
+    std::memcpy(&event->body, atom, lv2_atom_total_size(atom));
     notify->atom.size += eventSize;
     return true;
 }

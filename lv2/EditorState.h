@@ -43,9 +43,9 @@ public:
 private:
     void set(const Setting& s);
 
-    // Sends the setting on the notify port; false, with an empty sequence there, when the port
-    // has no room for it.
-    bool tell(const Setting& s);
+    // Adds the setting to the notify port's empty sequence; false when the port, of `capacity`
+    // bytes, has no room for it.
+    bool tell(const Setting& s, std::uint32_t capacity);
 
     std::optional<Urids> urids;
     LV2_URID_Map* map;
