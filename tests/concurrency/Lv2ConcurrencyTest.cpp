@@ -10,7 +10,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -52,47 +52,17 @@ TEST(Concurrency, lv2StateSavedAndRestoredDuringPlayback)
         }
     });
 
-    struct Saved
-    {
-        const lv2editor::Urids& u;
-        std::int32_t look = -1;
-        double zoom = 0.0;
-    };
     int saves = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (int k = 0; std::chrono::steady_clock::now() < until; ++k)
     {
-        Saved s{urids};
-        ASSERT_EQ(state->save(
-                      plugin.handle,
-                      [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t,
-                         std::uint32_t) {
-                          auto& into = *static_cast<Saved*>(h);
-                          std::memcpy(key == into.u.look ? static_cast<void*>(&into.look) : &into.zoom, value, size);
-                          return LV2_STATE_SUCCESS;
-                      },
-                      &s, 0, nullptr),
-                  LV2_STATE_SUCCESS);
-        EXPECT_TRUE(isOneOfThem(s.look, s.zoom)) << s.look << " " << s.zoom;
+        testhost::StateStore store;
+        ASSERT_EQ(testhost::saveState(*state, plugin.handle, store), LV2_STATE_SUCCESS);
+        const std::optional<Setting> s = testhost::settingIn(store, urids);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_TRUE(isOneOfThem(s->look, s->zoom)) << s->look << " " << s->zoom;
         ++saves;
-
-        const Setting& next = restored[k % 2];
-        struct Restore
-        {
-            const lv2editor::Urids& u;
-            const Setting& s;
-        } from{urids, next};
-        state->restore(
-            plugin.handle,
-            [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
-               std::uint32_t* flags) -> const void* {
-                const auto& r = *static_cast<Restore*>(h);
-                *flags = LV2_STATE_IS_POD;
-                *size = key == r.u.look ? sizeof r.s.look : sizeof r.s.zoom;
-                *type = key == r.u.look ? r.u.atomInt : r.u.atomDouble;
-                return key == r.u.look ? static_cast<const void*>(&r.s.look) : &r.s.zoom;
-            },
-            &from, 0, nullptr);
+        testhost::restoreState(*state, plugin.handle, testhost::storeOf(restored[k % 2], urids));
     }
     playing.store(false);
     audio.join();

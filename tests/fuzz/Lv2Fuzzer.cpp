@@ -17,7 +17,8 @@
 
 #include <cstring>
 #include <limits>
-#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -62,67 +63,31 @@ double anyRate(FuzzedDataProvider& in)
 
 // A state as a host hands it to restore: for each of the plug-in's keys, maybe a value of any
 // type and size.
-struct RandomState
+testhost::StateStore randomState(FuzzedDataProvider& in, const lv2editor::Urids& u)
 {
-    struct Entry
+    testhost::StateStore store;
+    for (LV2_URID key : {u.look, u.zoom})
     {
-        bool present;
-        std::uint32_t type;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::map<LV2_URID, Entry> entries;
-
-    RandomState(FuzzedDataProvider& in, const lv2editor::Urids& u)
-    {
-        for (LV2_URID key : {u.look, u.zoom})
-        {
-            const std::uint32_t types[] = {u.atomInt, u.atomDouble, u.atomObject};
-            const std::size_t sizes[] = {4, 8, 0, 3};
-            entries[key] = {in.ConsumeBool(), types[in.ConsumeIntegralInRange<std::size_t>(0, 2)],
-                            in.ConsumeBytes<std::uint8_t>(sizes[in.ConsumeIntegralInRange<std::size_t>(0, 3)])};
-        }
+        const std::uint32_t types[] = {u.atomInt, u.atomDouble, u.atomObject};
+        const std::size_t sizes[] = {4, 8, 0, 3};
+        const bool present = in.ConsumeBool();
+        const std::uint32_t type = types[in.ConsumeIntegralInRange<std::size_t>(0, 2)];
+        std::vector<std::uint8_t> bytes =
+            in.ConsumeBytes<std::uint8_t>(sizes[in.ConsumeIntegralInRange<std::size_t>(0, 3)]);
+        if (present)
+            store[key] = {std::move(bytes), type};
     }
+    return store;
+}
 
-    static const void* retrieve(LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
-                                std::uint32_t* flags)
-    {
-        auto& state = *static_cast<RandomState*>(h);
-        const auto found = state.entries.find(key);
-        if (found == state.entries.end() || !found->second.present)
-            return nullptr;
-        *size = found->second.bytes.size();
-        *type = found->second.type;
-        *flags = LV2_STATE_IS_POD;
-        return found->second.bytes.data();
-    }
-};
-
-// What a save holds: the look and the zoom, each as a plain value.
+// What a save holds: the look and the zoom, each once, as a plain value.
 lv2editor::Setting saved(const LV2_State_Interface& state, LV2_Handle instance, const lv2editor::Urids& u)
 {
-    struct Into
-    {
-        const lv2editor::Urids& u;
-        lv2editor::Setting s;
-        int stored = 0;
-    } into{u, {}, 0};
-    state.save(
-        instance,
-        [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
-           std::uint32_t) {
-            auto& i = *static_cast<Into*>(h);
-            if (key == i.u.look && type == i.u.atomInt && size == sizeof i.s.look)
-                std::memcpy(&i.s.look, value, size);
-            else if (key == i.u.zoom && type == i.u.atomDouble && size == sizeof i.s.zoom)
-                std::memcpy(&i.s.zoom, value, size);
-            else
-                return LV2_STATE_ERR_BAD_TYPE;
-            ++i.stored;
-            return LV2_STATE_SUCCESS;
-        },
-        &into, 0, nullptr);
-    require(into.stored == 2, "a save holds the look and the size, each once");
-    return into.s;
+    testhost::StateStore store;
+    testhost::saveState(state, instance, store);
+    const std::optional<lv2editor::Setting> s = testhost::settingIn(store, u);
+    require(store.size() == 2 && s.has_value(), "a save holds the look and the size, each once");
+    return *s;
 }
 
 struct Vst3Side
@@ -203,8 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.ConsumeIntegralInRange(0, 7) == 0)
         {
             const lv2editor::Setting before = saved(*state, lv2.handle, urids);
-            RandomState restored(in, urids);
-            if (state->restore(lv2.handle, RandomState::retrieve, &restored, 0, nullptr) != LV2_STATE_SUCCESS)
+            if (testhost::restoreState(*state, lv2.handle, randomState(in, urids)) != LV2_STATE_SUCCESS)
             {
                 const lv2editor::Setting after = saved(*state, lv2.handle, urids);
                 require(after.look == before.look && Mini::sameBits(after.zoom, before.zoom),

@@ -10,12 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -25,13 +22,8 @@ namespace {
 
 using lv2editor::Setting;
 
-// What a host keeps of a save: each key's value, size and type.
-struct Saved
-{
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t type;
-};
-using Store = std::map<LV2_URID, Saved>;
+using testhost::StateStore;
+using testhost::stateValue;
 
 // An instance with its atom ports connected, as a host with a UI runs it.
 class Instance
@@ -55,39 +47,14 @@ public:
         return testhost::lastSetting(notify, urids);
     }
 
-    Store save()
+    StateStore save()
     {
-        Store store;
-        EXPECT_EQ(state->save(
-                      plugin.handle,
-                      [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
-                         std::uint32_t) {
-                          const auto* b = static_cast<const std::uint8_t*>(value);
-                          (*static_cast<Store*>(h))[key] = {{b, b + size}, type};
-                          return LV2_STATE_SUCCESS;
-                      },
-                      &store, 0, nullptr),
-                  LV2_STATE_SUCCESS);
+        StateStore store;
+        EXPECT_EQ(testhost::saveState(*state, plugin.handle, store), LV2_STATE_SUCCESS);
         return store;
     }
 
-    LV2_State_Status restore(Store& store)
-    {
-        return state->restore(
-            plugin.handle,
-            [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
-               std::uint32_t* flags) -> const void* {
-                auto& saved = *static_cast<Store*>(h);
-                const auto found = saved.find(key);
-                if (found == saved.end())
-                    return nullptr;
-                *size = found->second.bytes.size();
-                *type = found->second.type;
-                *flags = LV2_STATE_IS_POD;
-                return found->second.bytes.data();
-            },
-            &store, 0, nullptr);
-    }
+    LV2_State_Status restore(const StateStore& store) { return testhost::restoreState(*state, plugin.handle, store); }
 
     testhost::UridMap& map;
     lv2editor::Urids urids;
@@ -98,12 +65,6 @@ public:
 private:
     testhost::AtomPort control, notify;
 };
-
-template <typename T> Saved saved(const T& value, std::uint32_t type)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&value);
-    return {{b, b + sizeof value}, type};
-}
 
 void expectSetting(const std::optional<Setting>& got, std::int32_t look, double zoom)
 {
@@ -119,7 +80,7 @@ TEST(Lv2State, theUisSettingIsSavedAndComesBackToTheUiOfANewInstance)
     expectSetting(first.run({std::nullopt}), Mini::Original, 1.0); // the UI opens and asks
     EXPECT_FALSE(first.run().has_value()) << "an answer once, not every block";
     first.run({Setting{Mini::Silver, 1.75}}); // the user picks a look and a size
-    Store store = first.save();
+    StateStore store = first.save();
     ASSERT_EQ(store.size(), 2u) << "the look and the size, and no parameter value";
 
     Instance second(map);
@@ -138,16 +99,17 @@ TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
     struct Case
     {
         const char* what;
-        Store store;
+        StateStore store;
     } cases[] = {
-        {"look out of range", {{u.look, saved(std::int32_t{7}, u.atomInt)}}},
-        {"negative look", {{u.look, saved(std::int32_t{-1}, u.atomInt)}, {u.zoom, saved(1.0, u.atomDouble)}}},
-        {"look as a float", {{u.look, saved(1.0f, map.id(LV2_ATOM__Float))}}},
-        {"look of 8 bytes", {{u.look, saved(std::int64_t{1}, u.atomInt)}}},
-        {"zoom too small", {{u.look, saved(std::int32_t{0}, u.atomInt)}, {u.zoom, saved(0.25, u.atomDouble)}}},
-        {"zoom too large", {{u.zoom, saved(4.5, u.atomDouble)}}},
-        {"zoom not a number", {{u.zoom, saved(nan, u.atomDouble)}}},
-        {"zoom as an int", {{u.zoom, saved(std::int32_t{2}, u.atomInt)}}},
+        {"look out of range", {{u.look, stateValue(std::int32_t{7}, u.atomInt)}}},
+        {"negative look", {{u.look, stateValue(std::int32_t{-1}, u.atomInt)}, {u.zoom, stateValue(1.0, u.atomDouble)}}},
+        {"look as a float", {{u.look, stateValue(1.0f, map.id(LV2_ATOM__Float))}}},
+        {"look of 8 bytes", {{u.look, stateValue(std::int64_t{1}, u.atomInt)}}},
+        {"zoom too small",
+         {{u.look, stateValue(std::int32_t{0}, u.atomInt)}, {u.zoom, stateValue(0.25, u.atomDouble)}}},
+        {"zoom too large", {{u.zoom, stateValue(4.5, u.atomDouble)}}},
+        {"zoom not a number", {{u.zoom, stateValue(nan, u.atomDouble)}}},
+        {"zoom as an int", {{u.zoom, stateValue(std::int32_t{2}, u.atomInt)}}},
     };
     for (Case& c : cases)
     {
@@ -156,7 +118,7 @@ TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
         expectSetting(plugin.run({std::nullopt}), Mini::Vintage, 2.0);
     }
     // A preset holds neither: it loads without a word about the look.
-    Store preset;
+    StateStore preset;
     EXPECT_EQ(plugin.restore(preset), LV2_STATE_SUCCESS);
     EXPECT_FALSE(plugin.run().has_value());
     expectSetting(plugin.run({std::nullopt}), Mini::Vintage, 2.0);
@@ -201,7 +163,7 @@ TEST(Lv2State, withoutAUridMapNothingIsHeardOrSaved)
     Instance plugin(map, false);
     EXPECT_FALSE(plugin.run({Setting{Mini::Silver, 2.0}, std::nullopt}).has_value());
     EXPECT_TRUE(plugin.save().empty());
-    Store store{{plugin.urids.look, saved(std::int32_t{1}, plugin.urids.atomInt)}};
+    StateStore store{{plugin.urids.look, stateValue(std::int32_t{1}, plugin.urids.atomInt)}};
     EXPECT_EQ(plugin.restore(store), LV2_STATE_SUCCESS);
 }
 
@@ -249,28 +211,18 @@ protected:
         return nullptr;
     }
 
-    // The look and size an instance saves.
-    std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
+    static const LV2_State_Interface& stateOf(Running& r)
     {
-        const auto* state =
-            static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(r.instance, LV2_STATE__interface));
-        Store store;
-        state->save(
-            lilv_instance_get_handle(r.instance),
-            [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
-               std::uint32_t) {
-                const auto* b = static_cast<const std::uint8_t*>(value);
-                (*static_cast<Store*>(h))[key] = {{b, b + size}, type};
-                return LV2_STATE_SUCCESS;
-            },
-            &store, 0, nullptr);
-        const lv2editor::Urids u(map.map);
-        if (!store.count(u.look) || !store.count(u.zoom))
-            return std::nullopt;
-        Setting s;
-        std::memcpy(&s.look, store[u.look].bytes.data(), sizeof s.look);
-        std::memcpy(&s.zoom, store[u.zoom].bytes.data(), sizeof s.zoom);
-        return s;
+        return *static_cast<const LV2_State_Interface*>(
+            lilv_instance_get_extension_data(r.instance, LV2_STATE__interface));
+    }
+
+    // The look and size an instance saves.
+    static std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
+    {
+        StateStore store;
+        testhost::saveState(stateOf(r), lilv_instance_get_handle(r.instance), store);
+        return testhost::settingIn(store, lv2editor::Urids(map.map));
     }
 
     LilvWorld* world = lilv_world_new();
@@ -284,20 +236,8 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
     const std::filesystem::path stateFile = folder / "state.ttl";
     {
         Running running(plugin, map);
-        const auto* state = static_cast<const LV2_State_Interface*>(
-            lilv_instance_get_extension_data(running.instance, LV2_STATE__interface));
-        Store chosen{{lv2editor::Urids(map.map).look, saved(std::int32_t{Mini::Vintage}, map.id(LV2_ATOM__Int))},
-                     {lv2editor::Urids(map.map).zoom, saved(2.5, map.id(LV2_ATOM__Double))}};
-        ASSERT_EQ(state->restore(
-                      lilv_instance_get_handle(running.instance),
-                      [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
-                         std::uint32_t*) -> const void* {
-                          auto& s = *static_cast<Store*>(h);
-                          *size = s[key].bytes.size();
-                          *type = s[key].type;
-                          return s[key].bytes.data();
-                      },
-                      &chosen, 0, nullptr),
+        ASSERT_EQ(testhost::restoreState(stateOf(running), lilv_instance_get_handle(running.instance),
+                                         testhost::storeOf({Mini::Vintage, 2.5}, lv2editor::Urids(map.map))),
                   LV2_STATE_SUCCESS);
         LilvState* state_ = lilv_state_new_from_instance(plugin, running.instance, &map.map, nullptr, nullptr, nullptr,
                                                          nullptr, noPortValue, nullptr, 0, nullptr);

@@ -65,6 +65,23 @@ protected:
             host.run(20);
         }
     }
+    // The plug-in's message with the project's look and size, as the host passes it on.
+    void fromPlugIn(LV2UI_Handle ui, const lv2editor::Setting& setting)
+    {
+        const lv2editor::Urids urids(map.map);
+        testhost::AtomPort message;
+        testhost::writeMessages(message, map.map, urids, {setting});
+        const LV2_Atom_Event* event = lv2_atom_sequence_begin(&message.sequence()->body);
+        descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(&event->body), eventTransfer,
+                               &event->body);
+    }
+    // A left click at the window's device pixels.
+    void click(int x, int y)
+    {
+        host.pointerTo(hostLeft + x, hostTop + y);
+        host.button(1, true);
+        host.button(1, false);
+    }
     xcb_window_t windowOf() const { return static_cast<xcb_window_t>(reinterpret_cast<std::uintptr_t>(widget)); }
 
     static void write(LV2UI_Controller c, std::uint32_t port, std::uint32_t size, std::uint32_t protocol,
@@ -168,10 +185,8 @@ TEST_F(Lv2Ui, showsThePortsTheHostSendsAndWritesWhatTheUserDoes)
     EXPECT_EQ(told.touches, (std::vector<std::pair<std::uint32_t, bool>>{{depth, true}, {depth, false}}));
 
     // The rocker: the enabled port goes to 0, bypassed.
-    host.pointerTo(hostLeft + Hardware::Layout::rockerLeft + 40,
-                   hostTop + Hardware::Layout::rockerHousingTop + Hardware::Layout::rockerHousingHeight / 2);
-    host.button(1, true);
-    host.button(1, false);
+    click(Hardware::Layout::rockerLeft + 40,
+          Hardware::Layout::rockerHousingTop + Hardware::Layout::rockerHousingHeight / 2);
     idle(ui, 60);
     EXPECT_EQ(told.values[lv2port::firstParam + Mini::Bypass], 0.0f);
     descriptor->cleanup(ui);
@@ -182,13 +197,7 @@ TEST_F(Lv2Ui, takesTheLookAndSizeThePlugInSavedAndTellsItTheUsersChoice)
     LV2UI_Handle ui = open();
     ASSERT_NE(ui, nullptr);
     idle(ui, 150);
-    // The plug-in answers with the project's look and size.
-    const lv2editor::Urids urids(map.map);
-    testhost::AtomPort message;
-    testhost::writeMessages(message, map.map, urids, {lv2editor::Setting{Mini::Silver, 1.5}});
-    const LV2_Atom_Event* event = lv2_atom_sequence_begin(&message.sequence()->body);
-    descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(&event->body), eventTransfer,
-                           &event->body);
+    fromPlugIn(ui, {Mini::Silver, 1.5}); // the plug-in answers with the project's look and size
     idle(ui, 150);
     const x11host::Pixels silver = host.capture(windowOf());
     EXPECT_EQ(silver.width, 1350);
@@ -200,10 +209,8 @@ TEST_F(Lv2Ui, takesTheLookAndSizeThePlugInSavedAndTellsItTheUsersChoice)
     idle(ui, 150);
     EXPECT_EQ(host.capture(windowOf()).argb, silver.argb);
     // The user picks ORIGINAL: the plug-in hears of it.
-    host.pointerTo(hostLeft + static_cast<int>(1.5 * (Hardware::Layout::selectorKeyLeft(Mini::Original) + 40)),
-                   hostTop + static_cast<int>(1.5 * (Hardware::Layout::selectorTop + 14)));
-    host.button(1, true);
-    host.button(1, false);
+    click(static_cast<int>(1.5 * (Hardware::Layout::selectorKeyLeft(Mini::Original) + 40)),
+          static_cast<int>(1.5 * (Hardware::Layout::selectorTop + 14)));
     idle(ui, 150);
     EXPECT_EQ(told.messages.size(), 2u);
     EXPECT_NE(host.capture(windowOf()).argb, silver.argb);
@@ -217,19 +224,11 @@ TEST_F(Lv2Ui, aLookChosenBeforeThePlugInAnsweredStandsOverTheSavedSize)
     LV2UI_Handle ui = open();
     ASSERT_NE(ui, nullptr);
     idle(ui, 150);
-    host.pointerTo(hostLeft + Hardware::Layout::selectorKeyLeft(Mini::Vintage) + 40,
-                   hostTop + Hardware::Layout::selectorTop + 14);
-    host.button(1, true);
-    host.button(1, false);
+    click(Hardware::Layout::selectorKeyLeft(Mini::Vintage) + 40, Hardware::Layout::selectorTop + 14);
     idle(ui, 150);
     EXPECT_EQ(told.messages.size(), 1u) << "sent before the plug-in told its setting";
 
-    const lv2editor::Urids urids(map.map);
-    testhost::AtomPort message;
-    testhost::writeMessages(message, map.map, urids, {lv2editor::Setting{Mini::Silver, 1.5}});
-    const LV2_Atom_Event* event = lv2_atom_sequence_begin(&message.sequence()->body);
-    descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(&event->body), eventTransfer,
-                           &event->body);
+    fromPlugIn(ui, {Mini::Silver, 1.5});
     idle(ui, 150);
     EXPECT_EQ(host.capture(windowOf()).width, 1350) << "the saved size";
     EXPECT_EQ(told.messages.size(), 2u) << "the user's look with the saved size, told back";

@@ -8,10 +8,12 @@
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -137,6 +139,73 @@ inline std::optional<lv2editor::Setting> lastSetting(AtomPort& port, const lv2ed
     if (out->atom.type == urids.atomSequence)
         LV2_ATOM_SEQUENCE_FOREACH(out, event) { sent = lv2editor::readEditor(event->body, urids); }
     return sent;
+}
+
+// What a host keeps of a plug-in's saved state: each key's bytes and type.
+struct StateValue
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t type;
+};
+using StateStore = std::map<LV2_URID, StateValue>;
+
+template <typename T> StateValue stateValue(const T& value, std::uint32_t type)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&value);
+    return {{b, b + sizeof value}, type};
+}
+
+// The state interface's save, into `store`, as a host keeps it.
+inline LV2_State_Status saveState(const LV2_State_Interface& state, LV2_Handle instance, StateStore& store)
+{
+    return state.save(
+        instance,
+        [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size, std::uint32_t type,
+           std::uint32_t) {
+            const auto* b = static_cast<const std::uint8_t*>(value);
+            (*static_cast<StateStore*>(h))[key] = {{b, b + size}, type};
+            return LV2_STATE_SUCCESS;
+        },
+        &store, 0, nullptr);
+}
+
+// The state interface's restore, from what `store` holds.
+inline LV2_State_Status restoreState(const LV2_State_Interface& state, LV2_Handle instance, const StateStore& store)
+{
+    return state.restore(
+        instance,
+        [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+           std::uint32_t* flags) -> const void* {
+            const auto& saved = *static_cast<const StateStore*>(h);
+            const auto found = saved.find(key);
+            if (found == saved.end())
+                return nullptr;
+            *size = found->second.bytes.size();
+            *type = found->second.type;
+            *flags = LV2_STATE_IS_POD;
+            return found->second.bytes.data();
+        },
+        const_cast<StateStore*>(&store), 0, nullptr);
+}
+
+// A store of the look and the size, as the plug-in saves them.
+inline StateStore storeOf(const lv2editor::Setting& s, const lv2editor::Urids& u)
+{
+    return {{u.look, stateValue(s.look, u.atomInt)}, {u.zoom, stateValue(s.zoom, u.atomDouble)}};
+}
+
+// The look and the size a store holds, when it holds both, of their types and sizes.
+inline std::optional<lv2editor::Setting> settingIn(const StateStore& store, const lv2editor::Urids& u)
+{
+    const auto look = store.find(u.look), zoom = store.find(u.zoom);
+    if (look == store.end() || zoom == store.end() || look->second.type != u.atomInt ||
+        look->second.bytes.size() != sizeof(std::int32_t) || zoom->second.type != u.atomDouble ||
+        zoom->second.bytes.size() != sizeof(double))
+        return std::nullopt;
+    lv2editor::Setting s;
+    std::memcpy(&s.look, look->second.bytes.data(), sizeof s.look);
+    std::memcpy(&s.zoom, zoom->second.bytes.data(), sizeof s.zoom);
+    return s;
 }
 
 } // namespace testhost
