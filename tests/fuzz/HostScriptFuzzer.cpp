@@ -176,7 +176,7 @@ struct Host : Plugin
         const double value = in.ConsumeBool() ? in.ConsumeProbability<double>() : anyDouble(in);
         ParamValues expected = save();
         if (Mini::isParam(id) && !processing())
-            expected[id] = Mini::quantize(id, Mini::clamp01(value));
+            expected[id] = Mini::cleaned(id, value);
         if (byEditor)
         {
             editor().beginEdit(id);
