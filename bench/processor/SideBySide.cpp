@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 using namespace Steinberg;
@@ -21,13 +20,6 @@ constexpr double signalSeconds = 4.0;
 template <typename Sample> void convert(const std::vector<double>& from, std::vector<Sample>& to)
 {
     to.assign(from.begin(), from.end());
-}
-
-std::uint64_t bitsOf(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
 }
 
 } // namespace
@@ -262,7 +254,7 @@ template <typename Sample> std::string mismatchIn(Setting setting)
                 }
             k = end;
         }
-        if (bitsOf(production.reportedMeter()) != bitsOf(plain.filter.meterValue))
+        if (!Mini::sameBits(production.reportedMeter(), plain.filter.meterValue))
         {
             char text[200];
             std::snprintf(text, sizeof text, "%s, %d-bit: meter differs after frame %d: %.17g, plain %.17g",
