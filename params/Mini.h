@@ -166,8 +166,13 @@ constexpr ParamValues defaults()
 // work anywhere.
 template <typename Number> bool sameBits(Number a, Number b)
 {
-    static_assert(std::is_same_v<Number, float> || std::is_same_v<Number, double>, "no padding bits");
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    static_assert(std::is_same_v<Number, float> || std::is_same_v<Number, double>);
+    using Bits = std::conditional_t<std::is_same_v<Number, float>, std::uint32_t, std::uint64_t>;
+    static_assert(sizeof(Bits) == sizeof(Number));
+    Bits x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 // True for IDs 0..10; the meter and unknown IDs are none of the eleven.
