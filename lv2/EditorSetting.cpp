@@ -12,8 +12,6 @@ Urids::Urids(LV2_URID_Map& map)
       zoom(map.map(map.handle, zoomUri))
 {}
 
-bool isValid(std::int32_t look, double zoom) { return Mini::isAppearance(look) && Mini::isEditorZoom(zoom); }
-
 namespace {
 
 const LV2_Atom_Object* objectOf(const LV2_Atom& atom, const Urids& urids, LV2_URID type)
@@ -39,7 +37,7 @@ std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids)
         return std::nullopt;
     const Setting s{reinterpret_cast<const LV2_Atom_Int*>(look)->body,
                     reinterpret_cast<const LV2_Atom_Double*>(zoom)->body};
-    if (!isValid(s.look, s.zoom))
+    if (!s.valid())
         return std::nullopt;
     return s;
 }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "params/Identity.h"
-#include "params/Mini.h"
+#include "params/PanelSetting.h"
 
 #include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
@@ -24,11 +24,8 @@ constexpr const char* editorWantedUri = KALMORO_LV2_URI "#EditorWanted";
 constexpr const char* lookUri = KALMORO_LV2_URI "#look";
 constexpr const char* zoomUri = KALMORO_LV2_URI "#zoom";
 
-struct Setting
-{
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-};
+// The panel's setting, as every format keeps it.
+using Setting = Mini::PanelSetting;
 
 // The URIDs of the above and of the atom types they use.
 struct Urids
@@ -38,10 +35,6 @@ struct Urids
     LV2_URID atomObject, atomInt, atomDouble, atomSequence, eventTransfer;
     LV2_URID editor, editorWanted, look, zoom;
 };
-
-// A look and a zoom the panel can show: the look one of the three, the zoom within its bounds.
-// Anything else, as from a damaged or foreign state, is refused.
-bool isValid(std::int32_t look, double zoom);
 
 // The setting an Editor object holds, if it is one with both properties, valid.
 std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids);

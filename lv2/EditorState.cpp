@@ -102,7 +102,7 @@ LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_
     }
     if (!savedLook && !savedZoom)
         return LV2_STATE_SUCCESS;
-    if (!isValid(s.look, s.zoom))
+    if (!s.valid())
         return LV2_STATE_ERR_BAD_TYPE;
     set(s);
     restored.store(true);

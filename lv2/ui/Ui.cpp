@@ -76,7 +76,7 @@ struct HostFeatures
     }
 };
 
-class PanelUi final : private PanelSession::Host
+class PanelUi final : private PanelHost
 {
 public:
     PanelUi(const lv2port::Layout& channelLayout, LV2UI_Write_Function writePort, LV2UI_Controller hostController,
@@ -125,32 +125,32 @@ public:
     }
 
 private:
-    // PanelSession::Host: the ports' plain values as the panel's normalized ones, cleaned as the
-    // plug-in cleans them.
-    double value(PanelSession::ParamID id) override { return Mini::cleaned(id, lv2port::normalized(id, ports[id])); }
+    // PanelHost: the ports' plain values as the panel's normalized ones, cleaned as the plug-in
+    // cleans them.
+    double value(ParamID id) override { return Mini::cleaned(id, lv2port::normalized(id, ports[id])); }
     double meter() override { return ports[lv2port::meter]; }
-    void setValue(PanelSession::ParamID id, double v) override { ports[id] = lv2port::plain(id, v); }
-    void performEdit(PanelSession::ParamID id, double v) override
+    void edit(ParamID id, double v) override
     {
         const float plain = lv2port::plain(id, v);
+        ports[id] = plain;
         write(controller, lv2port::firstParam + id, sizeof plain, 0, &plain);
     }
-    void beginEdit(PanelSession::ParamID id) override { grab(id, true); }
-    void endEdit(PanelSession::ParamID id) override { grab(id, false); }
+    void beginEdit(ParamID id) override { grab(id, true); }
+    void endEdit(ParamID id) override { grab(id, false); }
     // The user chose another look or size: the plug-in keeps it for the host's project. Until the
     // plug-in has told the project's own setting, nothing is sent, lest the panel's opening
     // setting overwrite it; what changed is sent together with it then (see showSaved).
     void lookOrSizeChanged() override
     {
         if (heard)
-            tell({look, zoom});
+            tell(setting);
     }
 
     void tell(const lv2editor::Setting& s)
     {
         send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, s); });
     }
-    void contextMenu(PanelSession::ParamID, int, int) override {} // LV2 hosts offer a UI no menu
+    void contextMenu(ParamID, int, int) override {} // LV2 hosts offer a UI no menu
 
     // A message to the plug-in's control port, through the host.
     template <typename Write> void send(Write&& writeMessage)
@@ -184,20 +184,20 @@ private:
         if (!heard)
         {
             heard = true;
-            if (look != opened.look)
+            if (setting.look != opened.look)
             {
-                s.look = look;
+                s.look = setting.look;
                 changedMeanwhile = true;
             }
-            if (zoom != opened.zoom)
+            if (setting.zoom != opened.zoom)
             {
-                s.zoom = zoom;
+                s.zoom = setting.zoom;
                 changedMeanwhile = true;
             }
         }
-        if (s.look != look || s.zoom != zoom)
+        if (s != setting)
         {
-            session.show(s.look, s.zoom);
+            session.show(s);
             if (hostResize)
                 hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
         }
@@ -205,7 +205,7 @@ private:
             tell(s);
     }
 
-    void grab(PanelSession::ParamID id, bool grabbed)
+    void grab(ParamID id, bool grabbed)
     {
         if (touch)
             touch->touch(touch->handle, lv2port::firstParam + id, grabbed);
@@ -219,12 +219,11 @@ private:
     LV2_URID_Map& map;
     lv2editor::Urids urids;
     float ports[lv2port::meter + 1];
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-    const lv2editor::Setting opened{look, zoom}; // what the panel opens at, before the plug-in tells
-    bool heard = false;                          // the plug-in has told the project's setting
+    Mini::PanelSetting setting;
+    const Mini::PanelSetting opened = setting; // what the panel opens at, before the plug-in tells
+    bool heard = false;                        // the plug-in has told the project's setting
     std::chrono::steady_clock::time_point lastTick{};
-    PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()}; // a painter of its own
+    PanelSession session{*this, setting, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };
 
 template <const lv2port::Layout& layout>

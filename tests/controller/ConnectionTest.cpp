@@ -68,12 +68,11 @@ struct Pair : testhost::Vst3Plugin
 
     ParamValues saved() { return testhost::savedValues(*component); }
 
-    // A host's generic control, then the editor's gesture.
+    // A host's generic control, then the editor's gesture (its view calls performEdit alone).
     void edit(ParamID id, double value) { controller->setParamNormalized(id, value); }
     void gesture(ParamID id, double value)
     {
         controller->beginEdit(id);
-        controller->setParamNormalized(id, value);
         controller->performEdit(id, value);
         controller->endEdit(id);
     }

@@ -200,7 +200,7 @@ TEST_F(X11Editor, showsThePanelInEachLook)
     ASSERT_EQ(host.children(parent).size(), 1u);
     for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
     {
-        controller->appearance = look; // as setState would
+        controller->panel.look = look; // as setState would
         host.run(2 * tick);
         const x11host::Pixels pixels = shown(editor);
         ASSERT_FALSE(pixels.argb.empty());
@@ -307,7 +307,7 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
         settle();
         EXPECT_EQ(take(), c.edits);
     }
-    EXPECT_EQ(controller->appearance, Mini::Silver);
+    EXPECT_EQ(controller->panel.look, Mini::Silver);
     close(editor);
 }
 
@@ -570,7 +570,7 @@ int differencesFromPicture(const x11host::Pixels& shownPixels, Hardware::DeviceS
         values[id] = controller.getParamNormalized(static_cast<Steinberg::Vst::ParamID>(id));
     Hardware::Skin skin;
     PanelPicture picture(scale);
-    picture.paint(skin, controller.appearance, values, controller.getParamNormalized(Mini::ControlMeter),
+    picture.paint(skin, controller.panel.look, values, controller.getParamNormalized(Mini::ControlMeter),
                   Mini::presetKeys(values));
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
@@ -709,9 +709,9 @@ TEST_F(X11Editor, anExposeBeforeATickLeavesNothingStale)
     const x11host::Pixels shownAfter = shown(editor);
 
     // A whole repaint: another look and back.
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     host.run(2 * tick);
-    controller->appearance = Mini::Original;
+    controller->panel.look = Mini::Original;
     host.run(2 * tick);
     const x11host::Pixels whole = shown(editor);
     int differing = 0;
@@ -794,7 +794,7 @@ TEST_F(X11Editor, twoEditorsWithTheFirstRemoved)
     host.button(1, false);
     settle();
     EXPECT_EQ(take(), bracket(Mini::Mode, 0)) << "the second still answers";
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     host.run(2 * tick);
     EXPECT_EQ(shown(second).at(320, 5), backgroundAt320x5[Mini::Vintage]) << "and still paints";
     second->release(); // released while attached

@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a refused state changes nothing");
             }
             const lv2editor::Setting now = saved(*state, lv2.handle, urids);
-            require(lv2editor::isValid(now.look, now.zoom), "the look and size saved are always valid");
+            require(now.valid(), "the look and size saved are always valid");
         }
         const int frames = in.ConsumeIntegralInRange(0, maxFrames);
         for (int c = 0; c < channels; ++c)
