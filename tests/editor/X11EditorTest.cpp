@@ -7,6 +7,7 @@
 #include "RecordingHost.h"
 #include "ResizeCases.h"
 #include "hosting/X11Host.h"
+#include "support/ProcessorStandIn.h"
 
 #include "controller/Controller.h"
 #include "editor/MiniEditor.h"
@@ -14,6 +15,8 @@
 #include "editor/Presets.h"
 #include "skin/Layout.h"
 #include "skin/PanelPicture.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +311,55 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
         EXPECT_EQ(take(), c.edits);
     }
     EXPECT_EQ(controller->panel.look, Mini::Silver);
+    close(editor);
+}
+
+// The controller as a host that makes messages wires it, to a stand-in for its processor.
+class X11EditorWired : public X11Editor
+{
+protected:
+    void SetUp() override
+    {
+        X11Editor::SetUp();
+        controller->terminate();
+        ASSERT_EQ(controller->initialize(&hostApp), kResultOk);
+        controller->setComponentHandler(&edits);
+        Steinberg::FUnknownPtr<Steinberg::Vst::IConnectionPoint> point(
+            static_cast<Steinberg::Vst::IEditController*>(controller));
+        ASSERT_EQ(point->connect(&processor), kResultOk);
+    }
+
+    Steinberg::Vst::HostApplication hostApp; // outlives the controller's use of it, in TearDown
+    testhost::ProcessorStandIn processor;
+};
+
+// Each step of a drag is one edit for the host and one message for the processor, with the same
+// value: the one that keeps the saved state up to date while the processor does not process.
+TEST_F(X11EditorWired, eachStepOfADragTellsTheProcessorOnce)
+{
+    MiniEditor* editor = openEditor(parent);
+    controller->setParamNormalized(Mini::Depth, 0.4);
+    processor.received.clear();
+    take();
+    pressAt(300, 250);
+    settle();
+    for (int y : {245, 240, 230})
+    {
+        moveTo(300, y);
+        settle();
+    }
+    releaseButton();
+    settle();
+
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> performed, told;
+    for (const Event& e : take())
+        if (e.kind == Event::Perform)
+            performed.emplace_back(e.id, e.value);
+    for (const ParamEdit& m : processor.received)
+        told.emplace_back(m.id, m.value);
+    EXPECT_EQ(performed.size(), 3u);
+    EXPECT_EQ(told, performed);
+    EXPECT_EQ(processor.malformed, 0);
     close(editor);
 }
 
