@@ -101,7 +101,7 @@ void PanelSession::resize(double scaleFactor, int newWidth, int newHeight)
 PanelFrame PanelSession::currentFrame() const
 {
     PanelFrame frame;
-    for (ParamID id = 0; id < paramCount; ++id)
+    for (PanelHost::ParamID id = 0; id < paramCount; ++id)
         frame.values[id] = host.value(id);
     frame.meter = host.meter();
     frame.look = setting.look;

@@ -22,8 +22,6 @@ class PanelWindow;
 class PanelSession
 {
 public:
-    using ParamID = PanelHost::ParamID;
-
     // The setting belongs to the format (which saves it) and outlives the session; it opens at
     // that zoom and content scale 1. The painter may be shared with the sessions before and
     // after this one (the VST 3 controller keeps one for all its views), so that a panel opened
