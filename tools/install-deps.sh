@@ -15,7 +15,7 @@ packages=(
   lv2-dev liblilv-dev lilv-utils sordi lv2file jalv jackd2
   clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev devscripts lintian unzip
-  emscripten node-acorn chromium # the browser page (web/) and its tests
+  emscripten node-acorn python3-fonttools chromium # the browser page (web/) and its tests
 )
 
 missing=()

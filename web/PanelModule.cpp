@@ -138,7 +138,12 @@ KALMORO_EXPORT(render) int panel_render()
 // The repaint tick: whether anything is due (then the page renders).
 KALMORO_EXPORT(tick) bool panel_tick() { return !panel->session.onTimer().none(); }
 
-// The preset keys' settings, for the page's own list and its render.
+// The preset keys' titles and settings, for the page's own list.
+KALMORO_EXPORT(presetCount) int panel_presetCount() { return static_cast<int>(Mini::presets.size()); }
+KALMORO_EXPORT(presetTitle) const wchar_t* panel_presetTitle(int preset)
+{
+    return Mini::presets[static_cast<std::size_t>(preset) % Mini::presets.size()].title;
+}
 KALMORO_EXPORT(presetValue) double panel_presetValue(int preset, int id)
 {
     return Mini::presets[static_cast<std::size_t>(preset) % Mini::presets.size()].values[id % paramCount];
