@@ -2,7 +2,7 @@
 // first frame through the recording canvas (with layers), one line each, in the form the page's
 // canvas (web/page/canvas.js) logs what it receives: the target (0 the frame, k the k-th layer
 // the frame copies), the operation, numbers of float type as their bit patterns in hex, colours
-// as unsigned decimals, an image as its size, a hash of its pixels and its place.
+// as unsigned decimals, an image as its size and place (its pixels are the screenshot test's).
 #include "editor/PanelSession.h"
 #include "editor/Presets.h"
 #include "skin/RecordingCanvas.h"
@@ -19,6 +19,7 @@ namespace {
 class FixedHost final : public PanelSession::Host
 {
 public:
+    using ParamID = PanelSession::ParamID;
     ParamValues values = Mini::defaults();
     double value(ParamID id) override { return values[id]; }
     double meter() override { return Mini::meterDefault; }
@@ -47,17 +48,6 @@ std::string hexes(std::initializer_list<float> xs)
     return text;
 }
 
-// FNV-1a over the pixels' 32-bit words, as canvas.js hashes them.
-std::string pixelHash(const std::uint32_t* pixels, int count)
-{
-    std::uint32_t h = 0x811c9dc5;
-    for (int i = 0; i < count; ++i)
-        h = (h ^ pixels[i]) * 0x01000193;
-    char text[12];
-    std::snprintf(text, sizeof text, "%x", h);
-    return text;
-}
-
 using Hardware::Operation;
 
 void print(int target, const std::vector<Operation>& ops, std::map<const Hardware::Layer*, int>& layers,
@@ -83,13 +73,11 @@ void print(int target, const std::vector<Operation>& ops, std::map<const Hardwar
             line = "drawArc " + hexes({b.x, b.y, b.width, b.height, op.startDegrees, op.sweepDegrees}) + " " + pen();
             break;
         case Operation::Kind::Image:
-        {
-            const auto* image = dynamic_cast<const Hardware::RecordedImage*>(op.image);
-            line = "drawImage " + std::to_string(image->width) + " " + std::to_string(image->height) + " " +
-                   pixelHash(image->pixels, image->width * image->height) + " " +
-                   std::to_string(static_cast<int>(b.x)) + " " + std::to_string(static_cast<int>(b.y));
+            // The image itself may be gone: the painter frees the background once the layer holds it.
+            line = "drawImage " + std::to_string(static_cast<int>(b.width)) + " " +
+                   std::to_string(static_cast<int>(b.height)) + " " + std::to_string(static_cast<int>(b.x)) + " " +
+                   std::to_string(static_cast<int>(b.y));
             break;
-        }
         case Operation::Kind::CopyLayer:
         {
             auto [found, added] = layers.try_emplace(op.layer, static_cast<int>(layers.size()) + 1);

@@ -17,15 +17,6 @@ const hex = (x) => {
 const colour = (argb, alpha = true) =>
   `rgba(${(argb >>> 16) & 255},${(argb >>> 8) & 255},${argb & 255},${alpha ? (argb >>> 24) / 255 : 1})`;
 
-// FNV-1a over 32-bit words: the same hash the native stream writes for an image's pixels.
-export function pixelHash(words) {
-  let h = 0x811c9dc5;
-  for (let i = 0; i < words.length; ++i) {
-    h = Math.imul(h ^ words[i], 0x01000193) >>> 0;
-  }
-  return h.toString(16);
-}
-
 export class CanvasBackend {
   constructor(panelCanvas) {
     this.targets = new Map([[0, { context: panelCanvas.getContext('2d'), scale: 1, layer: 0 }]]);
@@ -129,16 +120,13 @@ export class CanvasBackend {
         const picture = new OffscreenCanvas(w, h);
         picture.getContext('2d').putImageData(new ImageData(rgba, w, h), 0, 0);
         const handle = this.nextHandle++;
-        this.images.set(handle, { picture, w, h, pointer });
+        this.images.set(handle, { picture, w, h });
         return handle;
       },
       dropImage: (handle) => this.images.delete(handle),
       drawImage: (t, handle, x, y) => {
         const image = this.images.get(handle);
-        if (this.record) {
-          const pixels = new Uint32Array(this.memory.buffer, image.pointer, image.w * image.h);
-          this.keep(t, `drawImage ${image.w} ${image.h} ${pixelHash(pixels)} ${x} ${y}`);
-        }
+        this.keep(t, `drawImage ${image.w} ${image.h} ${x} ${y}`);
         const g = this.targets.get(t).context;
         g.save();
         g.setTransform(1, 0, 0, 1, 0, 0);

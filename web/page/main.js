@@ -312,6 +312,7 @@ async function main() {
         text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       return btoa(text);
     },
+    presets: () => page.presets,
     // The drawing operations the panel's canvas received (with ?record in the address).
     drawing: () => page.panel.backend.log,
   };
