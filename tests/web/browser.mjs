@@ -46,9 +46,13 @@ export async function startBrowser(pageFolder, port) {
   const requests = [];
   const stop = async () => {
     await browser.close().catch(() => {});
-    for (const child of [browserProcess, server])
-      if (child.exitCode === null)
+    for (const child of [browserProcess, server]) {
+      if (child.exitCode === null && child.signalCode === null) {
+        const ended = new Promise((resolve) => child.on('exit', resolve));
         process.kill(child.pid);
+        await ended;
+      }
+    }
     rmSync(profile, { recursive: true, force: true });
   };
   // A context per screen: its viewport and device pixel ratio; every request it makes is logged.

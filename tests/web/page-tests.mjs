@@ -169,6 +169,119 @@ tests.push(['the panel canvas receives the native drawing stream in each look at
   }
 }]);
 
+// Root mean square difference of two PNG pictures of one size, over red, green and blue (0 to 255).
+const rmse = (p, a, b) => p.evaluate(async ([first, second]) => {
+  const pixels = async (base64) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    return canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height);
+  };
+  const [x, y] = [await pixels(first), await pixels(second)];
+  if (x.width !== y.width || x.height !== y.height)
+    return `${x.width} x ${x.height} against ${y.width} x ${y.height}`;
+  let sum = 0;
+  for (let i = 0; i < x.data.length; i += 4)
+    for (let c = 0; c < 3; ++c)
+      sum += (x.data[i + c] - y.data[i + c]) ** 2;
+  return Math.sqrt(sum / (x.width * x.height * 3));
+}, [a.toString('base64'), b.toString('base64')]);
+
+// Canvas 2D and cairo place and hint text differently (a glyph a pixel over here and there), which
+// gives 11 to 13; the page in another look than the cairo picture's gives 49. The drawing stream
+// test above is the exact one.
+const screenshotTolerance = 15;
+tests.push([`a screenshot of the panel is within RMSE ${screenshotTolerance} of the cairo panel in each look`, async () => {
+  const p = await panelPage(1);
+  const figures = [];
+  for (const look of [0, 1, 2]) {
+    await openPage(p, origin, address(look, defaults));
+    const shot = await p.locator('#panel').screenshot();
+    const cairo = join(work, `cairo-${look}.png`);
+    execFileSync(panelTool, ['--look', String(look), '--meter', '0.5', '--out', cairo]);
+    const figure = await rmse(p, shot, readFileSync(cairo));
+    check(typeof figure === 'number' && figure <= screenshotTolerance, `look ${look}: ${figure}`);
+    figures.push(figure.toFixed(2));
+  }
+  console.log(`  RMSE against cairo by look: ${figures.join(', ')}`);
+  await p.context().close();
+}]);
+
+// The panel's point (panel pixels) on the page, in CSS pixels.
+async function onPanel(p, x, y) {
+  const box = await p.locator('#panel').boundingBox();
+  return [box.x + (x * box.width) / 900, box.y + (y * box.height) / 560];
+}
+const state = (p) => p.evaluate(() => self.kalmoro.state());
+const until = (p, condition, what) => p.waitForFunction(condition, null, { timeout: 10000 })
+  .catch(() => { throw new Error(`never: ${what}`); });
+
+const manual = withValue(defaults, 9, 0); // the meter then shows Centre's position
+let kept = null; // the setting the input tests leave, for the storage tests
+tests.push(['real pointer input: a drag on Centre reaches the worklet, a preset key, a look key, a resize', async () => {
+  await openPage(page, origin, address(0, manual));
+  await page.click('#play');
+  await until(page, () => Math.abs(self.kalmoro.state().meter - 0.5) < 0.01, 'the worklet\'s meter at Centre 0.5');
+  const [x, y] = await onPanel(page, 208, 279);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y - 60, { steps: 6 });
+  await page.mouse.up();
+  const dragged = (await state(page)).values[1];
+  check(dragged > 0.55, `Centre at ${dragged} after the drag`);
+  await until(page, `Math.abs(self.kalmoro.state().meter - ${dragged}) < 0.01`, `the worklet's meter at Centre ${dragged}`);
+
+  const presets = await page.evaluate(() => self.kalmoro.presets());
+  await page.mouse.click(...await onPanel(page, 446, 142));
+  check(JSON.stringify((await state(page)).values) === JSON.stringify(presets[2].values), 'the third preset key set its preset');
+  check(await page.inputValue('#preset') === '2', 'the preset list shows the third preset');
+  await page.mouse.click(...await onPanel(page, 729, 58));
+  check((await state(page)).look === 1, 'the look key chose VINTAGE');
+  kept = await state(page);
+
+  for (const [width, height] of [[640, 500], [1300, 1000], [2400, 1700], [932, 900]]) {
+    await page.setViewportSize({ width, height });
+    await until(page, `self.kalmoro.state().width <= ${width}`, `the panel within a ${width} wide window`);
+    const { width: w, height: h } = await state(page);
+    check(Math.abs(w * 560 - h * 900) <= 900 && w >= 450 && w <= 3600, `${w} x ${h} in a ${width} x ${height} window`);
+  }
+}]);
+
+const sameSetting = (a, b) => a.look === b.look && JSON.stringify(a.values) === JSON.stringify(b.values);
+tests.push(['the setting survives a reload and a visit without it in the address; a damaged address loads the defaults', async () => {
+  await page.reload();
+  await until(page, () => document.body.dataset.ready === 'true', 'the page ready');
+  check(sameSetting(await state(page), kept), 'the address kept the setting');
+  await openPage(page, origin);
+  check(sameSetting(await state(page), kept), 'localStorage kept the setting');
+  for (const damaged of [address(7, defaults), address(0, withValue(defaults, 8, 0.25)), '#kalmoro=2', '#%E0%A4%A']) {
+    await openPage(page, origin, damaged);
+    check(sameSetting(await state(page), { look: 0, values: defaults }), `${damaged} loads the defaults`);
+    check((await page.textContent('#message')).includes('defaults'), `${damaged}: no message`);
+  }
+  await openPage(page, origin);
+  check(sameSetting(await state(page), kept), 'a damaged address changed the stored setting');
+}]);
+
+tests.push(['bad files are refused with a message while the source before plays on; a 10-minute file plays', async () => {
+  await openPage(page, origin);
+  await page.click('#play');
+  await until(page, () => self.kalmoro.state().playing, 'playing');
+  const silentWav = writeWav(2, 48000, new Float32Array(0));
+  for (const [name, bytes, message] of [['notes.wav', Buffer.from('not audio at all'), /not audio/],
+    ['empty.flac', Buffer.alloc(0), /is empty/], ['silent.wav', Buffer.from(silentWav), /not audio|no audio/]]) {
+    await page.setInputFiles('#file', { name, mimeType: 'audio/wav', buffer: bytes });
+    await until(page, `document.getElementById('message').textContent.includes(${JSON.stringify(name)})`, `a message for ${name}`);
+    check(message.test(await page.textContent('#message')), `${name}: ${await page.textContent('#message')}`);
+    check((await state(page)).playing && await page.inputValue('#source') === 'demo', `${name} stopped the demo`);
+  }
+  const long = writeWav(1, 8000, new Float32Array(8000 * 600).map((_, i) => Math.sin(i / 10) * 0.3), 16);
+  await page.setInputFiles('#file', { name: 'long.wav', mimeType: 'audio/wav', buffer: Buffer.from(long) });
+  await until(page, () => document.getElementById('message').textContent.includes('10:00'), 'the long file taken');
+  check((await state(page)).playing && await page.inputValue('#source') === 'file', 'the long file plays');
+  await page.click('#stop');
+}]);
+
 const ok = await run(tests);
 await stop();
 const foreign = requests.filter((url) => !url.startsWith(origin) && !url.startsWith('data:') && !url.startsWith('blob:'));
