@@ -95,7 +95,10 @@ KALMORO_EXPORT(process) double engine_process(int inCount, int outCount, int fra
     const float* in[maxChannels] = {input[0], input[1]};
     float* out[maxChannels] = {output[0], output[1]};
     effect.process<float>(in, channels(inCount), out, channels(outCount),
-                          frames < 0 ? 0 : frames > quantumFrames ? quantumFrames : frames, points);
+                          frames < 0               ? 0
+                          : frames > quantumFrames ? quantumFrames
+                                                   : frames,
+                          points);
     points.clear();
     return effect.meter();
 }
@@ -109,5 +112,11 @@ KALMORO_EXPORT(paramMax) double engine_paramMax(int id) { return Mini::specs[id 
 KALMORO_EXPORT(paramSteps) int engine_paramSteps(int id) { return Mini::specs[id % paramCount].steps; }
 KALMORO_EXPORT(paramDefault) double engine_paramDefault(int id) { return Mini::specs[id % paramCount].defaultValue; }
 // A plain value (an AudioParam's) as the normalized value the engine takes, by the table's rules.
-KALMORO_EXPORT(toNormalized) double engine_toNormalized(int id, double plain) { return Mini::toNormalized(id % paramCount, plain); }
-KALMORO_EXPORT(toPlain) double engine_toPlain(int id, double normalized) { return Mini::toPlain(id % paramCount, normalized); }
+KALMORO_EXPORT(toNormalized) double engine_toNormalized(int id, double plain)
+{
+    return Mini::toNormalized(id % paramCount, plain);
+}
+KALMORO_EXPORT(toPlain) double engine_toPlain(int id, double normalized)
+{
+    return Mini::toPlain(id % paramCount, normalized);
+}

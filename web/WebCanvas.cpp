@@ -5,26 +5,28 @@
 // The script's side of each operation (page/canvas.js), imported by the module.
 #define KALMORO_IMPORT(name) extern "C" __attribute__((import_module("canvas"), import_name(#name)))
 
-KALMORO_IMPORT(fillRect) void jsFillRect(int target, float x, float y, float w, float h, int kind, std::uint32_t c1,
-                                         std::uint32_t c2, float x1, float y1, float x2, float y2);
-KALMORO_IMPORT(fillEllipse) void jsFillEllipse(int target, float x, float y, float w, float h, int kind,
-                                               std::uint32_t c1, std::uint32_t c2, float x1, float y1, float x2,
-                                               float y2);
-KALMORO_IMPORT(drawEllipse) void jsDrawEllipse(int target, float x, float y, float w, float h, std::uint32_t color,
-                                               float width);
-KALMORO_IMPORT(drawLine) void jsDrawLine(int target, float x1, float y1, float x2, float y2, std::uint32_t color,
-                                         float width);
-KALMORO_IMPORT(drawArc) void jsDrawArc(int target, float x, float y, float w, float h, float start, float sweep,
-                                       std::uint32_t color, float width);
+KALMORO_IMPORT(fillRect)
+void jsFillRect(int target, float x, float y, float w, float h, int kind, std::uint32_t c1, std::uint32_t c2, float x1,
+                float y1, float x2, float y2);
+KALMORO_IMPORT(fillEllipse)
+void jsFillEllipse(int target, float x, float y, float w, float h, int kind, std::uint32_t c1, std::uint32_t c2,
+                   float x1, float y1, float x2, float y2);
+KALMORO_IMPORT(drawEllipse)
+void jsDrawEllipse(int target, float x, float y, float w, float h, std::uint32_t color, float width);
+KALMORO_IMPORT(drawLine)
+void jsDrawLine(int target, float x1, float y1, float x2, float y2, std::uint32_t color, float width);
+KALMORO_IMPORT(drawArc)
+void jsDrawArc(int target, float x, float y, float w, float h, float start, float sweep, std::uint32_t color,
+               float width);
 KALMORO_IMPORT(createImage) int jsCreateImage(const std::uint32_t* pixels, int width, int height);
 KALMORO_IMPORT(dropImage) void jsDropImage(int image);
 KALMORO_IMPORT(drawImage) void jsDrawImage(int target, int image, int x, int y);
 KALMORO_IMPORT(createLayer) int jsCreateLayer(int width, int height, double scale);
 KALMORO_IMPORT(dropLayer) void jsDropLayer(int layer);
 KALMORO_IMPORT(copyLayer) void jsCopyLayer(int target, int layer, int x, int y, int w, int h);
-KALMORO_IMPORT(drawText) void jsDrawText(int target, const wchar_t* text, int length, int left, int top, int right,
-                                         int bottom, const wchar_t* face, int faceLength, int pixelHeight, int bold,
-                                         std::uint32_t color, int centred);
+KALMORO_IMPORT(drawText)
+void jsDrawText(int target, const wchar_t* text, int length, int left, int top, int right, int bottom,
+                const wchar_t* face, int faceLength, int pixelHeight, int bold, std::uint32_t color, int centred);
 KALMORO_IMPORT(clip) void jsClip(int target, int x, int y, int w, int h);
 KALMORO_IMPORT(unclip) void jsUnclip(int target);
 

@@ -65,10 +65,18 @@ void print(int target, const std::vector<Operation>& ops, std::map<const Hardwar
         std::string line;
         switch (op.kind)
         {
-        case Operation::Kind::FillRectangle: line = "fillRect " + hexes({b.x, b.y, b.width, b.height}) + " " + brush(); break;
-        case Operation::Kind::FillEllipse: line = "fillEllipse " + hexes({b.x, b.y, b.width, b.height}) + " " + brush(); break;
-        case Operation::Kind::DrawEllipse: line = "drawEllipse " + hexes({b.x, b.y, b.width, b.height}) + " " + pen(); break;
-        case Operation::Kind::Line: line = "drawLine " + hexes({op.from.x, op.from.y, op.to.x, op.to.y}) + " " + pen(); break;
+        case Operation::Kind::FillRectangle:
+            line = "fillRect " + hexes({b.x, b.y, b.width, b.height}) + " " + brush();
+            break;
+        case Operation::Kind::FillEllipse:
+            line = "fillEllipse " + hexes({b.x, b.y, b.width, b.height}) + " " + brush();
+            break;
+        case Operation::Kind::DrawEllipse:
+            line = "drawEllipse " + hexes({b.x, b.y, b.width, b.height}) + " " + pen();
+            break;
+        case Operation::Kind::Line:
+            line = "drawLine " + hexes({op.from.x, op.from.y, op.to.x, op.to.y}) + " " + pen();
+            break;
         case Operation::Kind::Arc:
             line = "drawArc " + hexes({b.x, b.y, b.width, b.height, op.startDegrees, op.sweepDegrees}) + " " + pen();
             break;
@@ -92,8 +100,8 @@ void print(int target, const std::vector<Operation>& ops, std::map<const Hardwar
             line = "drawText \"" + Hardware::toUtf8(op.text.c_str()) + "\" " + std::to_string(op.textBox.left) + " " +
                    std::to_string(op.textBox.top) + " " + std::to_string(op.textBox.right) + " " +
                    std::to_string(op.textBox.bottom) + " " + Hardware::toUtf8(op.face.c_str()) + " " +
-                   std::to_string(op.pixelHeight) + " " + (op.bold ? "1" : "0") + " " + std::to_string(op.color) +
-                   " " + (op.align == Hardware::Align::Centre ? "1" : "0");
+                   std::to_string(op.pixelHeight) + " " + (op.bold ? "1" : "0") + " " + std::to_string(op.color) + " " +
+                   (op.align == Hardware::Align::Centre ? "1" : "0");
             break;
         case Operation::Kind::Clip:
             line = "clip";

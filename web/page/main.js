@@ -263,6 +263,7 @@ async function main() {
   await Promise.all(['normal 10px "Liberation Sans"', 'bold 10px "Liberation Sans"', '10px "DejaVu Sans Mono"']
     .map((font) => document.fonts.load(font)));
   page.panel = await Panel.open($('panel'), $('room'), panelHost, page.setting);
+  performance.mark('kalmoro-panel-drawn');
   page.presets = page.panel.presets();
   $('preset').append(new Option('Preset…', '-1'));
   page.presets.forEach((p, k) => $('preset').append(new Option(p.title.replace(/\s+/g, ' '), String(k))));
@@ -313,6 +314,12 @@ async function main() {
       return btoa(text);
     },
     presets: () => page.presets,
+    // Milliseconds the offline render of the current source takes, the WAV left out.
+    timeRender: async () => {
+      const buffer = await currentBuffer(), started = performance.now();
+      await renderOffline(buffer);
+      return performance.now() - started;
+    },
     // The drawing operations the panel's canvas received (with ?record in the address).
     drawing: () => page.panel.backend.log,
   };
