@@ -57,8 +57,9 @@ test: linux windows sanitize tsan fuzzers web lint
 fuzz: fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset linux-fuzz -L '^fuzz$$' --verbose --timeout $$(($(FUZZ_SECONDS) + 600))
 
-demo: linux windows
+demo: linux windows web
 	tools/demo.sh build/linux build/windows $(OUT)
+	node tools/web-demo.mjs build/web/page out/web $(OUT)
 	tools/dist.sh build/linux build/windows $(DIST)
 
 clean:
