@@ -120,7 +120,11 @@ def compare(case, got, want, tolerance):
 
 def valid(bundle):
     # The specifications as Debian's lv2-dev installs them, and no plug-in's data beside them.
-    listed = subprocess.run(["dpkg", "-L", "lv2-dev"], capture_output=True, text=True, check=True).stdout
+    # Named with the native architecture: with a cross build's lv2-dev installed beside it
+    # (multiarch), a bare lv2-dev is ambiguous.
+    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout
+    listed = subprocess.run(["dpkg", "-L", "lv2-dev:" + native.strip()], capture_output=True, text=True,
+                            check=True).stdout
     specs = [path for path in listed.splitlines() if path.startswith(SPEC_BUNDLES + "/") and path.endswith(".ttl")]
     ours = [os.path.join(bundle, f) for f in sorted(os.listdir(bundle)) if f.endswith(".ttl")]
     result = subprocess.run(["sord_validate", *specs, *ours], capture_output=True, text=True)

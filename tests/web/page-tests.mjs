@@ -248,7 +248,7 @@ tests.push(['real pointer input: a drag on Centre reaches the worklet, a preset 
 }]);
 
 const sameSetting = (a, b) => a.look === b.look && JSON.stringify(a.values) === JSON.stringify(b.values);
-tests.push(['the setting survives a reload and a visit without it in the address; a damaged address loads the defaults', async () => {
+tests.push(['the setting survives a reload and a visit without it in the address; a damaged address or store loads the defaults', async () => {
   await page.reload();
   await until(page, () => document.body.dataset.ready === 'true', 'the page ready');
   check(sameSetting(await state(page), kept), 'the address kept the setting');
@@ -261,6 +261,10 @@ tests.push(['the setting survives a reload and a visit without it in the address
   }
   await openPage(page, origin);
   check(sameSetting(await state(page), kept), 'a damaged address changed the stored setting');
+  await page.evaluate(() => localStorage.setItem('kalmoro.setting', 'kalmoro=1&look=2&Rate=0.3'));
+  await openPage(page, origin);
+  check(sameSetting(await state(page), { look: 0, values: defaults }), 'a damaged stored setting loads the defaults');
+  check((await page.textContent('#message')).includes('defaults'), 'a damaged stored setting: no message');
 }]);
 
 tests.push(['bad files are refused with a message while the source before plays on; a 10-minute file plays', async () => {

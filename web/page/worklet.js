@@ -6,6 +6,7 @@
 import { params } from './params.js';
 
 const quantum = 128;
+const noChannels = [];
 
 class KalmoroProcessor extends AudioWorkletProcessor {
   static get parameterDescriptors() {
@@ -80,7 +81,7 @@ class KalmoroProcessor extends AudioWorkletProcessor {
       this.lastParam[id] = last;
     }
 
-    const input = inputs[0] || [];
+    const input = inputs[0] || noChannels;
     const output = outputs[0];
     const frames = output.length > 0 ? output[0].length : quantum;
     const inCount = Math.min(input.length, 2);
@@ -88,8 +89,12 @@ class KalmoroProcessor extends AudioWorkletProcessor {
       this.inputs[c].set(input[c]);
     const outCount = Math.min(output.length, 2);
     const meter = this.engine.process(inCount, outCount, frames);
-    for (let c = 0; c < outCount; ++c)
-      output[c].set(this.outputs[c].subarray(0, frames));
+    for (let c = 0; c < outCount; ++c) {
+      if (frames === quantum)
+        output[c].set(this.outputs[c]);
+      else
+        output[c].set(this.outputs[c].subarray(0, frames)); // a quantum of another length: never in today's browsers
+    }
     if (this.meter)
       this.meter[0] = meter;
     return true;
