@@ -247,6 +247,32 @@ tests.push(['real pointer input: a drag on Centre reaches the worklet, a preset 
   }
 }]);
 
+tests.push(['a one-finger drag turns a knob; the page\'s controls are reached by Tab and labelled', async () => {
+  const p = await newPage({ hasTouch: true });
+  await openPage(p, origin, address(0, defaults));
+  const touch = await p.context().newCDPSession(p);
+  const [x, y] = await onPanel(p, 324, 279); // Depth
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (let d = 10; d <= 50; d += 10)
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - d }] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const depth = (await state(p)).values[2];
+  check(depth > 0.5, `Depth at ${depth} after the touch drag`);
+
+  const reached = new Set();
+  for (let i = 0; i < 12; ++i) {
+    await p.keyboard.press('Tab');
+    reached.add(await p.evaluate(() => {
+      const e = document.activeElement;
+      const name = e.getAttribute('aria-label') || (e.labels && e.labels[0] && e.labels[0].textContent.trim());
+      return name ? e.id : `${e.id} without a name`;
+    }));
+  }
+  for (const id of ['source', 'file', 'play', 'stop', 'loop', 'render', 'preset'])
+    check(reached.has(id), `Tab never reached a labelled #${id} (reached: ${[...reached].join(', ')})`);
+  await p.context().close();
+}]);
+
 const sameSetting = (a, b) => a.look === b.look && JSON.stringify(a.values) === JSON.stringify(b.values);
 tests.push(['the setting survives a reload and a visit without it in the address; a damaged address or store loads the defaults', async () => {
   await page.reload();
