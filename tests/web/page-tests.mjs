@@ -111,10 +111,21 @@ tests.push(['the built-in material renders as kalmoro-render renders its demo si
 }]);
 
 tests.push(['AudioParams set at time 0 come within 1e-6 of kalmoro-render given the same values', async () => {
-  const automation = { Centre: 1000.1, Resonance: 3.3, Blend: 40 };
-  const want = nativeRender(inputs['48000-2'], Object.entries(automation).flatMap(([n, v]) => ['--set', `${n}=${v}`]), 'audioparams');
+  const automation = [['Centre', 1000.1, 0], ['Resonance', 3.3, 0], ['Blend', 40, 0]];
+  const want = nativeRender(inputs['48000-2'], automation.flatMap(([n, v]) => ['--set', `${n}=${v}`]), 'audioparams');
   const worst = compare(await pageRender(page, inputs['48000-2'], address(0, defaults), automation), want, 1e-6);
   console.log(`  AudioParam render: largest difference ${worst}`);
+}]);
+
+// Automation within a render quantum reaches the engine at its frame: nothing before it changes.
+tests.push(['an AudioParam event in the middle of a quantum, and a ramp after it, change nothing before their frame', async () => {
+  const at = 7 * 128 + 37; // frame 37 of the eighth quantum
+  const path = address(0, withValue(withValue(defaults, 9, 0), 3, 1)); // Manual, all filtered
+  const plain = await pageRender(page, inputs['48000-2'], path);
+  const moved = await pageRender(page, inputs['48000-2'], path,
+    [['Centre', 2000, at / 48000], ['Centre', 300, (at + 2000) / 48000, 'ramp']]);
+  const first = moved.samples.findIndex((s, i) => s !== plain.samples[i]);
+  check(first === 2 * at, `the first changed sample is ${first}, not ${2 * at} (frame ${at}, stereo)`);
 }]);
 
 // Operations by target: the frame's, then each layer's in the order the frame copies them, with

@@ -301,11 +301,15 @@ async function main() {
   self.kalmoro = {
     state: () => ({ look: page.panel.look(), values: [...page.setting.values], playing: page.playing,
                     meter: page.meter ? page.meter[0] : null, width: $('panel').width, height: $('panel').height }),
-    // automation: { name: plainValue } set on the AudioParams at time 0.
+    // automation: [name, plain value, seconds, 'set' or 'ramp'] events on the node's AudioParams.
     render: async (automation) => {
       const rendered = await renderOffline(await currentBuffer(), automation && ((parameters) => {
-        for (const [name, value] of Object.entries(automation))
-          parameters.get(name).setValueAtTime(value, 0);
+        for (const [name, value, seconds, kind] of automation) {
+          if (kind === 'ramp')
+            parameters.get(name).linearRampToValueAtTime(value, seconds);
+          else
+            parameters.get(name).setValueAtTime(value, seconds);
+        }
       }));
       const bytes = new Uint8Array(floatWav(rendered));
       let text = '';
