@@ -12,7 +12,9 @@ const { chromium } = require('playwright-core');
 
 const chromiumFlags = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required', '--remote-debugging-port=0'];
+  '--autoplay-policy=no-user-gesture-required', '--remote-debugging-port=0',
+  // A microphone that plays a tone, granted without asking.
+  '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
 
 // Resolves with the first match of `pattern` in the child's output.
 function waitForLine(child, stream, pattern) {

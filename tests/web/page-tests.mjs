@@ -70,7 +70,7 @@ function compare(got, want, tolerance) {
 const { origin, newPage, requests, stop } = await startBrowser(pageFolder, Number(port));
 const page = await newPage();
 const inputs = {};
-for (const [rate, channels] of [[44100, 2], [48000, 2], [48000, 1]]) {
+for (const [rate, channels] of [[44100, 2], [48000, 2], [48000, 1], [96000, 2]]) {
   inputs[`${rate}-${channels}`] = join(work, `input-${rate}-${channels}.wav`);
   writeFileSync(inputs[`${rate}-${channels}`], material(rate, channels));
 }
@@ -84,9 +84,11 @@ const settings = [
 ];
 
 const tests = [];
-for (const key of ['44100-2', '48000-2', '48000-1']) {
+for (const key of ['44100-2', '48000-2', '48000-1', '96000-2']) {
+  // At 96 kHz the defaults and Manual only: the presets are the same path at another setting.
+  const cases = key === '96000-2' ? [settings[0], settings[6]] : settings;
   tests.push([`offline renders equal kalmoro-render bit for bit at ${key}`, async () => {
-    for (const [name, values, args, preset] of settings) {
+    for (const [name, values, args, preset] of cases) {
       let path = values ? address(0, values) : '';
       if (preset !== undefined) {
         await openPage(page, origin);
@@ -320,6 +322,14 @@ tests.push(['bad files are refused with a message while the source before plays 
   await page.setInputFiles('#file', { name: 'long.wav', mimeType: 'audio/wav', buffer: Buffer.from(long) });
   await until(page, () => document.getElementById('message').textContent.includes('10:00'), 'the long file taken');
   check((await state(page)).playing && await page.inputValue('#source') === 'file', 'the long file plays');
+  await page.click('#stop');
+}]);
+
+tests.push(['the input (a fake microphone) plays through the worklet', async () => {
+  await openPage(page, origin, address(0, defaults));
+  await page.selectOption('#source', 'input');
+  await page.click('#play');
+  await until(page, () => self.kalmoro.state().playing && document.getElementById('level').value > 0, 'the input heard');
   await page.click('#stop');
 }]);
 
