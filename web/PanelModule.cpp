@@ -3,6 +3,7 @@
 // (page/panel.js) feeds it pointer events in the canvas's device pixels, asks it to render on a
 // repaint request and on the repaint tick, and hears the user's edits, which it sends on to the
 // worklet. The values shown are the page's copy, set through setValue.
+#include "editor/DoubleClick.h"
 #include "editor/PanelSession.h"
 #include "editor/PanelWindow.h"
 #include "editor/Presets.h"
@@ -74,6 +75,7 @@ struct Panel
     double zoom = Mini::defaultEditorZoom;
     PanelSession session{host, look, zoom, std::make_shared<Hardware::Skin>()};
     std::unique_ptr<web::WebCanvas> canvas;
+    DoubleClick clicks;
 };
 
 Panel* panel = nullptr;
@@ -120,8 +122,17 @@ KALMORO_EXPORT(takeSize) void panel_takeSize(int width, int height)
 }
 
 // Pointer events in the canvas's device pixels.
-KALMORO_EXPORT(press) void panel_press(int x, int y) { panel->session.input().press(x, y); }
-KALMORO_EXPORT(doubleClick) void panel_doubleClick(int x, int y) { panel->session.input().doubleClick(x, y); }
+// The left button's press at `timeMs` (the event's time stamp): the second of a double click
+// by the X11 window's rule, in panel pixels, or a press.
+KALMORO_EXPORT(press) void panel_press(int x, int y, double timeMs)
+{
+    const Hardware::DeviceScale& scale = panel->session.scale();
+    const auto stamp = static_cast<std::uint32_t>(static_cast<std::uint64_t>(timeMs));
+    if (panel->clicks.isSecondPress(scale.toPanel(x), scale.toPanel(y), stamp))
+        panel->session.input().doubleClick(x, y);
+    else
+        panel->session.input().press(x, y);
+}
 KALMORO_EXPORT(move) void panel_move(int y, int fine) { panel->session.input().move(y, fine != 0); }
 KALMORO_EXPORT(release) void panel_release() { panel->session.input().release(); }
 KALMORO_EXPORT(captureLost) void panel_captureLost() { panel->session.input().captureLost(); }

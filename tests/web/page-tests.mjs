@@ -231,7 +231,7 @@ const until = (p, condition, what) => p.waitForFunction(condition, null, { timeo
 
 const manual = withValue(defaults, 9, 0); // the meter then shows Centre's position
 let kept = null; // the setting the input tests leave, for the storage tests
-tests.push(['real pointer input: a drag on Centre reaches the worklet, a preset key, a look key, a resize', async () => {
+tests.push(['real pointer input: a drag on Centre reaches the worklet, the wheel, a double click, a preset key, a look key, a resize', async () => {
   await openPage(page, origin, address(0, manual));
   await page.click('#play');
   await until(page, () => Math.abs(self.kalmoro.state().meter - 0.5) < 0.01, 'the worklet\'s meter at Centre 0.5');
@@ -243,6 +243,10 @@ tests.push(['real pointer input: a drag on Centre reaches the worklet, a preset 
   const dragged = (await state(page)).values[1];
   check(dragged > 0.55, `Centre at ${dragged} after the drag`);
   await until(page, `Math.abs(self.kalmoro.state().meter - ${dragged}) < 0.01`, `the worklet's meter at Centre ${dragged}`);
+  await page.mouse.wheel(0, -100); // one notch away from the user, over Centre
+  check((await state(page)).values[1] > dragged, 'the wheel did not raise Centre');
+  await page.mouse.dblclick(x, y - 60);
+  check((await state(page)).values[1] === 0.5, 'a double click did not set Centre back');
 
   const presets = await page.evaluate(() => self.kalmoro.presets());
   await page.mouse.click(...await onPanel(page, 446, 142));

@@ -7,8 +7,6 @@ import { CanvasBackend } from './canvas.js';
 
 const repaintPeriodMs = 100; // PanelWindow::repaintPeriodMs
 const wheelPixelsPerNotch = 100; // a browser's DOM_DELTA_PIXEL for one notch
-const doubleClickMs = 400;
-const doubleClickReach = 4; // device pixels between the two presses of a double click
 
 export class Panel {
   // host: { edited(id, value), lookChanged(look) }. The size follows the page, so the page keeps
@@ -42,7 +40,6 @@ export class Panel {
     this.backend = backend;
     this.paintDue = false;
     this.pointer = null; // the pointer that drags
-    this.lastPress = { time: -Infinity, x: 0, y: 0 };
   }
 
   imports() {
@@ -107,12 +104,7 @@ export class Panel {
       this.pointer = event.pointerId;
       c.setPointerCapture(event.pointerId);
       const [x, y] = this.devicePosition(event);
-      const now = performance.now(), last = this.lastPress;
-      if (now - last.time < doubleClickMs && Math.abs(x - last.x) <= doubleClickReach && Math.abs(y - last.y) <= doubleClickReach)
-        this.module.doubleClick(x, y);
-      else
-        this.module.press(x, y);
-      this.lastPress = { time: now, x, y };
+      this.module.press(x, y, event.timeStamp);
     });
     c.addEventListener('pointermove', (event) => {
       if (event.pointerId !== this.pointer)
