@@ -65,6 +65,9 @@ ParamValues loaded = Mini::defaults();
 
 int channels(int count) { return count < 0 ? 0 : count > maxChannels ? maxChannels : count; }
 
+// A row of the table for any ID the page passes.
+std::uint32_t row(int id) { return static_cast<std::uint32_t>(id) % paramCount; }
+
 } // namespace
 
 KALMORO_EXPORT(inputBuffer) float* engine_inputBuffer(int channel) { return input[channel == 1 ? 1 : 0]; }
@@ -105,18 +108,15 @@ KALMORO_EXPORT(process) double engine_process(int inCount, int outCount, int fra
 
 // The parameter table, row by row.
 KALMORO_EXPORT(paramCount) int engine_paramCount() { return paramCount; }
-KALMORO_EXPORT(paramName) const char* engine_paramName(int id) { return Mini::specs[id % paramCount].name; }
-KALMORO_EXPORT(paramUnit) const char* engine_paramUnit(int id) { return Mini::specs[id % paramCount].unit; }
-KALMORO_EXPORT(paramMin) double engine_paramMin(int id) { return Mini::specs[id % paramCount].minValue; }
-KALMORO_EXPORT(paramMax) double engine_paramMax(int id) { return Mini::specs[id % paramCount].maxValue; }
-KALMORO_EXPORT(paramSteps) int engine_paramSteps(int id) { return Mini::specs[id % paramCount].steps; }
-KALMORO_EXPORT(paramDefault) double engine_paramDefault(int id) { return Mini::specs[id % paramCount].defaultValue; }
+KALMORO_EXPORT(paramName) const char* engine_paramName(int id) { return Mini::specs[row(id)].name; }
+KALMORO_EXPORT(paramUnit) const char* engine_paramUnit(int id) { return Mini::specs[row(id)].unit; }
+KALMORO_EXPORT(paramMin) double engine_paramMin(int id) { return Mini::specs[row(id)].minValue; }
+KALMORO_EXPORT(paramMax) double engine_paramMax(int id) { return Mini::specs[row(id)].maxValue; }
+KALMORO_EXPORT(paramSteps) int engine_paramSteps(int id) { return Mini::specs[row(id)].steps; }
+KALMORO_EXPORT(paramDefault) double engine_paramDefault(int id) { return Mini::specs[row(id)].defaultValue; }
 // A plain value (an AudioParam's) as the normalized value the engine takes, by the table's rules.
 KALMORO_EXPORT(toNormalized) double engine_toNormalized(int id, double plain)
 {
-    return Mini::toNormalized(id % paramCount, plain);
+    return Mini::toNormalized(row(id), plain);
 }
-KALMORO_EXPORT(toPlain) double engine_toPlain(int id, double normalized)
-{
-    return Mini::toPlain(id % paramCount, normalized);
-}
+KALMORO_EXPORT(toPlain) double engine_toPlain(int id, double normalized) { return Mini::toPlain(row(id), normalized); }

@@ -157,5 +157,6 @@ KALMORO_EXPORT(presetTitle) const wchar_t* panel_presetTitle(int preset)
 }
 KALMORO_EXPORT(presetValue) double panel_presetValue(int preset, int id)
 {
-    return Mini::presets[static_cast<std::size_t>(preset) % Mini::presets.size()].values[id % paramCount];
+    return Mini::presets[static_cast<std::size_t>(preset) % Mini::presets.size()]
+        .values[static_cast<std::uint32_t>(id) % paramCount];
 }
