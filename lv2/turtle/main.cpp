@@ -207,6 +207,8 @@ void writePlugins(std::ostream& out, const Project& project)
             << "        lv2:index " << lv2port::meter << " ;\n"
             << "        lv2:symbol \"meter\" ;\n"
             << "        lv2:name " << quoted(Mini::meterTitle) << " ;\n"
+            // The panel's needle shows it; as a bare number in a host's generic controls it says nothing.
+            << "        lv2:portProperty pprops:notOnGUI ;\n"
             << "        lv2:default " << number(Mini::meterDefault) << " ;\n"
             << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
         const char* const sides[] = {"left", "right"};

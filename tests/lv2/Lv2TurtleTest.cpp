@@ -114,6 +114,8 @@ TEST_P(Lv2Turtle, portsCarryTheTablesNamesRangesDefaultsAndPositions)
         for (int position = 0; position <= s.steps; ++position)
             EXPECT_EQ(points[static_cast<float>(position)], s.positions[position]);
     }
+    // The meter is for the panel's needle: generic views leave it out.
+    EXPECT_TRUE(hasProperty(lilv_plugin_get_port_by_index(plugin, lv2port::meter), LV2_PORT_PROPS__notOnGUI));
 }
 
 // Each preset, as a host loads it, gives the panel preset of its name: every port value maps

@@ -131,8 +131,8 @@ TEST_F(Lv2Ui, opensAChildOfTheHostsWindowWithSizeHintsAndAsksForTheLook)
     ASSERT_NE(hints, nullptr);
     ASSERT_EQ(xcb_get_property_value_length(hints), 18 * 4);
     const auto* h = static_cast<const std::uint32_t*>(xcb_get_property_value(hints));
-    EXPECT_EQ(h[5], 900u); // the smallest size
-    EXPECT_EQ(h[6], 560u);
+    EXPECT_EQ(h[5], 450u); // the smallest size: the smallest zoom
+    EXPECT_EQ(h[6], 280u);
     EXPECT_EQ(h[15], 900u); // the base size
     EXPECT_EQ(h[16], 560u);
     std::free(hints);
