@@ -272,20 +272,31 @@ protected:
     // A lilv instance of the built bundle with a URID map and its atom ports connected.
     struct Running
     {
-        Running(const LilvPlugin* p, testhost::UridMap& map) : features{&map.feature, nullptr}
+        Running(const LilvPlugin* p, testhost::UridMap& map)
+            : features{&map.feature, nullptr}, hostMap(map), urids(map.map)
         {
             instance = lilv_plugin_instantiate(p, 48000.0, features);
-            for (std::uint32_t port : {lv2port::control(lv2port::stereo), lv2port::notify(lv2port::stereo)})
-            {
-                auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(buffers.emplace_back(64).data());
-                sequence->atom = {sizeof(LV2_Atom_Sequence_Body), map.id(LV2_ATOM__Sequence)};
-                lilv_instance_connect_port(instance, port, sequence);
-            }
+            testhost::writeMessages(control, map.map, urids, {});
+            lilv_instance_connect_port(instance, lv2port::control(lv2port::stereo), control.sequence());
+            lilv_instance_connect_port(instance, lv2port::notify(lv2port::stereo), notify.sequence());
         }
         ~Running() { lilv_instance_free(instance); }
+
+        // A block with these messages from the UI (its other ports unconnected); how many
+        // state:StateChanged notices it wrote.
+        int run(const std::vector<std::optional<Setting>>& messages)
+        {
+            testhost::writeMessages(control, hostMap.map, urids, messages);
+            testhost::offer(notify);
+            lilv_instance_run(instance, 64);
+            return testhost::objectsOf(notify, urids, urids.stateChanged);
+        }
+
         const LV2_Feature* features[2];
+        testhost::UridMap& hostMap;
+        lv2editor::Urids urids;
         LilvInstance* instance = nullptr;
-        std::vector<std::vector<std::uint64_t>> buffers;
+        testhost::AtomPort control, notify;
     };
 
     static const void* noPortValue(const char*, void*, std::uint32_t* size, std::uint32_t* type)
@@ -340,6 +351,12 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
     Running restored(plugin, map);
     restoreFrom(restored);
     expectSetting(settingOf(restored, map), Mini::Vintage, 2.5);
+    // The host hears of a change the UI makes, and not of the restore.
+    lilv_instance_activate(restored.instance);
+    EXPECT_EQ(restored.run({}), 0) << "a restore is the project's own setting";
+    expectSetting(testhost::lastSetting(restored.notify, restored.urids), Mini::Vintage, 2.5);
+    EXPECT_EQ(restored.run({Setting{Mini::Silver, 2.5}}), 1);
+    lilv_instance_deactivate(restored.instance);
 
     // The file with a look no panel has: the instance keeps what it had.
     std::stringstream text;
