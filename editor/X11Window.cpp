@@ -83,8 +83,8 @@ private:
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0, parentWindow = 0;
     xcb_gcontext_t gc = 0;
-    int width = 0, height = 0;           // the window as the server has it, or will at our request
-    std::uint32_t ownResize = 0;         // the sequence number of our last resize request
+    int width = 0, height = 0;   // the window as the server has it, or will at our request
+    std::uint32_t ownResize = 0; // the sequence number of our last resize request
     // A learnt window follows the host: the newest size it gave, ours or our parent's, of the
     // events served so far; taken once they are all read.
     std::optional<Size> hostSize;

@@ -27,8 +27,7 @@ void ControlReport::run(const float* const (&params)[paramCount], NotifyPort& no
         if (!known[id] || bits[id] != told[id])
             changed.add(id, value);
     }
-    if (changed.count == 0 ||
-        !notify.add(forge, [&](LV2_Atom_Forge& f) { return writeControls(f, *urids, changed); }))
+    if (changed.count == 0 || !notify.add(forge, [&](LV2_Atom_Forge& f) { return writeControls(f, *urids, changed); }))
         return;
     for (std::uint32_t k = 0; k < changed.count; ++k)
     {

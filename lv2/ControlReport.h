@@ -10,6 +10,8 @@
 #include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace lv2editor {
@@ -24,10 +26,12 @@ public:
     // port is not connected), those unlike what was told last, in one message; what finds no
     // room now is told at a later block.
     void run(const float* const (&params)[paramCount], NotifyPort& notify);
+    // A UI that has just opened hears every value at the next block.
+    void tellAll() { std::fill(std::begin(known), std::end(known), false); }
 
 private:
     std::optional<Urids> urids;
-    LV2_Atom_Forge forge{}; // made once: making it asks the host's map for URIDs
+    LV2_Atom_Forge forge{};              // made once: making it asks the host's map for URIDs
     std::uint32_t told[paramCount] = {}; // the bits of each value last told
     bool known[paramCount] = {};         // whether that port was told yet
 };

@@ -129,11 +129,10 @@ bool writeControls(LV2_Atom_Forge& forge, const Urids& urids, const ControlValue
     LV2_Atom_Forge_Frame frame{};
     if (!lv2_atom_forge_object(&forge, &frame, 0, urids.controls))
         return false;
-    const bool written =
-        lv2_atom_forge_key(&forge, urids.ports) &&
-        lv2_atom_forge_vector(&forge, sizeof(std::int32_t), urids.atomInt, changed.count, ports) &&
-        lv2_atom_forge_key(&forge, urids.values) &&
-        lv2_atom_forge_vector(&forge, sizeof(float), urids.atomFloat, changed.count, changed.values);
+    const bool written = lv2_atom_forge_key(&forge, urids.ports) &&
+                         lv2_atom_forge_vector(&forge, sizeof(std::int32_t), urids.atomInt, changed.count, ports) &&
+                         lv2_atom_forge_key(&forge, urids.values) &&
+                         lv2_atom_forge_vector(&forge, sizeof(float), urids.atomFloat, changed.count, changed.values);
     lv2_atom_forge_pop(&forge, &frame);
     return written;
 }

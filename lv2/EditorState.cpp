@@ -22,13 +22,14 @@ void EditorState::set(const Setting& s)
     zoom.store(s.zoom);
 }
 
-void EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
+bool EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
 {
     if (!urids)
     {
         notify.begin(nullptr, 0);
-        return;
+        return false;
     }
+    bool asked = false;
     if (control)
         LV2_ATOM_SEQUENCE_FOREACH(control, event)
         {
@@ -40,18 +41,19 @@ void EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
             }
             else if (isEditorWanted(event->body, *urids))
             {
-                wanted = true;
+                asked = true;
             }
         }
     notify.begin(port, urids->atomSequence);
     if (changed && notify.add(forge, [this](LV2_Atom_Forge& f) { return writeStateChanged(f, *urids); }))
         changed = false;
-    if (!(untold.exchange(false) || wanted))
-        return;
-    wanted = false; // asked or not, the UI hears the setting once
+    if (!(untold.exchange(false) || asked))
+        return asked;
+    // Asked or not, the UI hears the setting once.
     const Setting s = setting();
     if (!notify.add(forge, [&](LV2_Atom_Forge& f) { return writeEditor(f, *urids, s); }))
         untold.store(true); // told at a later block, when the port has room
+    return asked;
 }
 
 LV2_State_Status EditorState::save(LV2_State_Store_Function store, LV2_State_Handle handle) const

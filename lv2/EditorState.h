@@ -34,8 +34,9 @@ public:
     void activate() { untold.store(true); }
 
     // Audio thread: takes the UI's messages, and begins the block's notify port (null when not
-    // connected) with what there is to say; without a URID map it writes nothing there.
-    void run(NotifyPort& notify, LV2_Atom_Sequence* port);
+    // connected) with what there is to say; without a URID map it writes nothing there. True
+    // when a UI asked for the setting in this block, as it does when it opens.
+    bool run(NotifyPort& notify, LV2_Atom_Sequence* port);
 
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
     // All or nothing: a state with a look or size of the wrong type or out of range is refused
@@ -57,8 +58,7 @@ private:
     // The UI has not heard the setting since the last restore or activation (a host may drop
     // the messages an open UI sent before the plug-in first ran, its question among them).
     std::atomic<bool> untold{false};
-    bool wanted = false;               // audio thread: the UI asked for the setting
-    bool changed = false;              // audio thread: the UI changed it, and the host has not heard
+    bool changed = false; // audio thread: the UI changed it, and the host has not heard
     static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must never wait");
 };
 

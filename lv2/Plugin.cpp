@@ -110,7 +110,8 @@ public:
         } while (done < frames);
         if (meter)
             *meter = static_cast<float>(effect.meter());
-        editor.run(notify, notifyPort);
+        if (editor.run(notify, notifyPort))
+            report.tellAll();
         report.run(params, notify);
     }
 

@@ -206,7 +206,8 @@ void writePlugins(std::ostream& out, const Project& project)
         out << "        a lv2:OutputPort , lv2:ControlPort ;\n"
             << "        lv2:index " << lv2port::meter << " ;\n"
             << "        lv2:symbol \"meter\" ;\n"
-            << "        lv2:name " << quoted(Mini::meterTitle) << " ;\n"
+            << "        lv2:name " << quoted(Mini::meterTitle)
+            << " ;\n"
             // The panel's needle shows it; as a bare number in a host's generic controls it says nothing.
             << "        lv2:portProperty pprops:notOnGUI ;\n"
             << "        lv2:default " << number(Mini::meterDefault) << " ;\n"

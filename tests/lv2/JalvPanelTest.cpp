@@ -111,9 +111,8 @@ protected:
                             work / "jackd.log");
         Process wait({"jack_wait", "--wait", "--timeout", "10"}, work / "jack_wait.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        jalv = new Process(
-            {"stdbuf", "-oL", "jalv.gtk3", "-d", "--print-controls", "-c", "mode=0", lv2port::stereoUri},
-            work / "jalv.log");
+        jalv = new Process({"stdbuf", "-oL", "jalv.gtk3", "-d", "--print-controls", "-c", "mode=0", lv2port::stereoUri},
+                           work / "jalv.log");
     }
     static void TearDownTestSuite()
     {

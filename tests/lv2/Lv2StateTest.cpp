@@ -144,7 +144,8 @@ TEST(Lv2State, aLookWrittenBeforeTheFirstRunStandsOverTheRestoredProject)
 }
 
 // Hosts do not all tell the UI what a preset of theirs changed: the plug-in reports each control
-// port's value that changed since it last told, and a value whose bits stay the same only once.
+// port's value that changed since it last told, a value whose bits stay the same only once, and
+// every value to a UI that opens.
 TEST(Lv2State, controlPortsThatChangedBetweenRunsAreReportedOnTheNotifyPort)
 {
     testhost::UridMap map;
@@ -163,6 +164,8 @@ TEST(Lv2State, controlPortsThatChangedBetweenRunsAreReportedOnTheNotifyPort)
     EXPECT_EQ(plugin.reported().size(), 1u);
     plugin.run();
     EXPECT_TRUE(plugin.reported().empty()) << "the same NaN again";
+    plugin.run({std::nullopt});
+    EXPECT_EQ(plugin.reported().size(), static_cast<std::size_t>(paramCount)) << "a UI that opens hears all";
 }
 
 TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
