@@ -5,7 +5,7 @@
 // host's ui:scaleFactor where one is given, and learns its window's size from the window system.
 // The look and the size the user chose live in the plug-in, which the host saves with its
 // project (lv2/EditorSetting.h): the UI asks for them as it opens and tells each change once it
-// has settled. The plug-in also tells it the parameter ports' values, which it takes as it takes
+// has held for a moment. The plug-in also tells it the parameter ports' values, which it takes as it takes
 // the host's port events.
 //
 // Hosts make a new UI on every show and unload the library after closing it: everything lives in
@@ -127,11 +127,17 @@ public:
             lastTick = now;
         const bool served = session.window()->serve(tick);
         // A host that resizes the window in a storm, or a user dragging its corner, changes the
-        // size at nearly every call: the plug-in hears the size once it holds for a whole call.
+        // size many times a second: the plug-in hears it once it has held for a repaint period.
         const lv2editor::Setting shown{look, zoom};
-        if (same(shown, lastIdle))
+        if (!same(shown, lastShown))
+        {
+            lastShown = shown;
+            shownSince = now;
+        }
+        else if (now - shownSince >= std::chrono::milliseconds(PanelWindow::repaintPeriodMs))
+        {
             tellChange();
-        lastIdle = shown;
+        }
         return served ? 0 : 1;
     }
 
@@ -251,8 +257,9 @@ private:
     const lv2editor::Setting opened{look, zoom}; // what the panel opens at, before the plug-in tells
     bool heard = false;                          // the plug-in has told the project's setting
     lv2editor::Setting plugInHas = opened;       // what the plug-in told, or was told, last
-    lv2editor::Setting lastIdle = opened;        // the setting at the end of the last idle call
-    int held = -1;                               // the parameter a drag holds
+    lv2editor::Setting lastShown = opened;       // the setting the panel shows, since the time below
+    std::chrono::steady_clock::time_point shownSince{};
+    int held = -1; // the parameter a drag holds
     std::chrono::steady_clock::time_point lastTick{};
     PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };
