@@ -1,7 +1,5 @@
 #include "lv2/ControlReport.h"
 
-#include <cstring>
-
 namespace lv2editor {
 
 ControlReport::ControlReport(LV2_URID_Map* map)
@@ -17,21 +15,14 @@ void ControlReport::run(const float* const (&params)[paramCount], NotifyPort& no
     if (!urids)
         return;
     ControlValues changed;
-    std::uint32_t bits[paramCount] = {};
     for (std::uint32_t id = 0; id < paramCount; ++id)
-    {
-        if (!params[id])
-            continue;
-        const float value = *params[id];
-        std::memcpy(&bits[id], &value, sizeof bits[id]);
-        if (!known[id] || bits[id] != told[id])
-            changed.add(id, value);
-    }
+        if (params[id] && !(known[id] && Mini::sameBits(*params[id], told[id])))
+            changed.add(id, *params[id]);
     if (changed.count == 0 || !notify.add(forge, [&](LV2_Atom_Forge& f) { return writeControls(f, *urids, changed); }))
         return;
     for (std::uint32_t k = 0; k < changed.count; ++k)
     {
-        told[changed.ports[k]] = bits[changed.ports[k]];
+        told[changed.ports[k]] = changed.values[k];
         known[changed.ports[k]] = true;
     }
 }

@@ -31,9 +31,9 @@ public:
 
 private:
     std::optional<Urids> urids;
-    LV2_Atom_Forge forge{};              // made once: making it asks the host's map for URIDs
-    std::uint32_t told[paramCount] = {}; // the bits of each value last told
-    bool known[paramCount] = {};         // whether that port was told yet
+    LV2_Atom_Forge forge{};      // made once: making it asks the host's map for URIDs
+    float told[paramCount] = {}; // each port's value as last told
+    bool known[paramCount] = {}; // whether that port was told yet
 };
 
 } // namespace lv2editor

@@ -10,6 +10,7 @@
 // values, a Vector of Float of the same length), since some hosts never pass them on themselves.
 #pragma once
 
+#include "params/Identity.h"
 #include "params/Mini.h"
 
 #include <lv2/atom/forge.h>
@@ -20,13 +21,13 @@
 
 namespace lv2editor {
 
-constexpr const char* editorUri = "http://kalmoro-dsp.example/lv2/kalmoro#Editor";
-constexpr const char* editorWantedUri = "http://kalmoro-dsp.example/lv2/kalmoro#EditorWanted";
-constexpr const char* lookUri = "http://kalmoro-dsp.example/lv2/kalmoro#look";
-constexpr const char* zoomUri = "http://kalmoro-dsp.example/lv2/kalmoro#zoom";
-constexpr const char* controlsUri = "http://kalmoro-dsp.example/lv2/kalmoro#Controls";
-constexpr const char* portsUri = "http://kalmoro-dsp.example/lv2/kalmoro#ports";
-constexpr const char* valuesUri = "http://kalmoro-dsp.example/lv2/kalmoro#values";
+constexpr const char* editorUri = KALMORO_LV2_URI "#Editor";
+constexpr const char* editorWantedUri = KALMORO_LV2_URI "#EditorWanted";
+constexpr const char* lookUri = KALMORO_LV2_URI "#look";
+constexpr const char* zoomUri = KALMORO_LV2_URI "#zoom";
+constexpr const char* controlsUri = KALMORO_LV2_URI "#Controls";
+constexpr const char* portsUri = KALMORO_LV2_URI "#ports";
+constexpr const char* valuesUri = KALMORO_LV2_URI "#values";
 
 struct Setting
 {
