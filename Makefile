@@ -12,7 +12,7 @@ OUT ?= out/demo
 FUZZ_SECONDS ?= 600
 DIST ?= out/dist
 
-.PHONY: all deps linux windows sanitize tsan fuzzers lint test fuzz demo clean
+.PHONY: all deps linux windows sanitize tsan fuzzers web lint test fuzz demo clean
 
 all: linux windows
 
@@ -39,10 +39,15 @@ fuzzers: deps
 	cmake --preset linux-fuzz $(CMAKE_ARGS)
 	cmake --build --preset linux-fuzz
 
+# The browser page (web/) into build/web/page/.
+web: deps
+	cmake --preset web $(CMAKE_ARGS)
+	cmake --build --preset web
+
 lint: linux
 	tools/lint.sh build/linux
 
-test: linux windows sanitize tsan fuzzers lint
+test: linux windows sanitize tsan fuzzers web lint
 	ctest --preset linux
 	ctest --preset linux-sanitize
 	ctest --preset linux-tsan
@@ -52,8 +57,9 @@ test: linux windows sanitize tsan fuzzers lint
 fuzz: fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset linux-fuzz -L '^fuzz$$' --verbose --timeout $$(($(FUZZ_SECONDS) + 600))
 
-demo: linux windows
+demo: linux windows web
 	tools/demo.sh build/linux build/windows $(OUT)
+	node tools/web-demo.mjs build/web/page out/web $(OUT)
 	tools/dist.sh build/linux build/windows $(DIST)
 
 clean:

@@ -15,13 +15,25 @@ packages=(
   lv2-dev liblilv-dev lilv-utils sordi lv2file jalv jackd2
   clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev devscripts lintian unzip
+  emscripten node-acorn python3-fonttools chromium # the browser page (web/) and its tests
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The page's browser driver, pinned by web/package-lock.json; it drives Debian's chromium and
+# downloads no browser.
+install_web_driver() {
+  local web="$(dirname "$0")/../web"
+  [ -d "$web/node_modules/playwright-core" ] && return 0
+  npm ci --prefix "$web" --ignore-scripts --no-audit --no-fund
+}
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -eq 0 ]; then
+  install_web_driver
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: missing packages: ${missing[*]}" >&2
@@ -31,3 +43,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y --no-install-recommends "${missing[@]}"
+install_web_driver
