@@ -5,7 +5,9 @@
 //
 // Messages: an object of type Editor (properties look, an Int, and zoom, a Double) from the UI
 // when the user changes either, and from the plug-in after a restore or when the UI asks with
-// an object of type EditorWanted, as it does when it opens.
+// an object of type EditorWanted, as it does when it opens. The plug-in also tells the UI the
+// parameter ports' values that changed (an object of type Controls: ports, a Vector of Int, and
+// values, a Vector of Float of the same length), since some hosts never pass them on themselves.
 #pragma once
 
 #include "params/Identity.h"
@@ -23,6 +25,9 @@ constexpr const char* editorUri = KALMORO_LV2_URI "#Editor";
 constexpr const char* editorWantedUri = KALMORO_LV2_URI "#EditorWanted";
 constexpr const char* lookUri = KALMORO_LV2_URI "#look";
 constexpr const char* zoomUri = KALMORO_LV2_URI "#zoom";
+constexpr const char* controlsUri = KALMORO_LV2_URI "#Controls";
+constexpr const char* portsUri = KALMORO_LV2_URI "#ports";
+constexpr const char* valuesUri = KALMORO_LV2_URI "#values";
 
 struct Setting
 {
@@ -35,8 +40,24 @@ struct Urids
 {
     explicit Urids(LV2_URID_Map& map);
 
-    LV2_URID atomObject, atomInt, atomDouble, atomSequence, eventTransfer;
+    LV2_URID atomObject, atomInt, atomFloat, atomDouble, atomVector, atomSequence, eventTransfer;
     LV2_URID editor, editorWanted, look, zoom;
+    LV2_URID stateChanged; // the state extension's notice to the host
+    LV2_URID controls, ports, values;
+};
+
+// Parameter ports and their plain values, as a Controls message carries them.
+struct ControlValues
+{
+    std::uint32_t count = 0;
+    std::uint32_t ports[paramCount] = {};
+    float values[paramCount] = {};
+
+    void add(std::uint32_t port, float value)
+    {
+        ports[count] = port;
+        values[count++] = value;
+    }
 };
 
 // A look and a zoom the panel can show: the look one of the three, the zoom within its bounds.
@@ -46,9 +67,15 @@ bool isValid(std::int32_t look, double zoom);
 // The setting an Editor object holds, if it is one with both properties, valid.
 std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids);
 bool isEditorWanted(const LV2_Atom& atom, const Urids& urids);
+// The ports a Controls object holds, if it is a whole one: no more of them than parameter ports,
+// each one of those, with a value each.
+std::optional<ControlValues> readControls(const LV2_Atom& atom, const Urids& urids);
 
 // Writes the message at the forge's position; false when its buffer is too small.
 bool writeEditor(LV2_Atom_Forge& forge, const Urids& urids, const Setting& setting);
 bool writeEditorWanted(LV2_Atom_Forge& forge, const Urids& urids);
+bool writeControls(LV2_Atom_Forge& forge, const Urids& urids, const ControlValues& changed);
+// The state extension's state:StateChanged, for the host.
+bool writeStateChanged(LV2_Atom_Forge& forge, const Urids& urids);
 
 } // namespace lv2editor

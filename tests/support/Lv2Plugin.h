@@ -137,8 +137,41 @@ inline std::optional<lv2editor::Setting> lastSetting(AtomPort& port, const lv2ed
     std::optional<lv2editor::Setting> sent;
     LV2_Atom_Sequence* out = port.sequence();
     if (out->atom.type == urids.atomSequence)
-        LV2_ATOM_SEQUENCE_FOREACH(out, event) { sent = lv2editor::readEditor(event->body, urids); }
+        LV2_ATOM_SEQUENCE_FOREACH(out, event)
+        {
+            if (const auto s = lv2editor::readEditor(event->body, urids))
+                sent = s;
+        }
     return sent;
+}
+
+// How many objects of type `otype` the plug-in wrote to an output port in the block.
+inline int objectsOf(AtomPort& port, const lv2editor::Urids& urids, LV2_URID otype)
+{
+    int found = 0;
+    LV2_Atom_Sequence* out = port.sequence();
+    if (out->atom.type == urids.atomSequence)
+        LV2_ATOM_SEQUENCE_FOREACH(out, event)
+        {
+            found += event->body.type == urids.atomObject &&
+                     reinterpret_cast<const LV2_Atom_Object*>(&event->body)->body.otype == otype;
+        }
+    return found;
+}
+
+// The control ports' values the plug-in reported on an output port in the block, port -> value.
+inline std::map<std::uint32_t, float> reportedControls(AtomPort& port, const lv2editor::Urids& urids)
+{
+    std::map<std::uint32_t, float> reported;
+    LV2_Atom_Sequence* out = port.sequence();
+    if (out->atom.type == urids.atomSequence)
+        LV2_ATOM_SEQUENCE_FOREACH(out, event)
+        {
+            if (const auto c = lv2editor::readControls(event->body, urids))
+                for (std::uint32_t k = 0; k < c->count; ++k)
+                    reported[c->ports[k]] = c->values[k];
+        }
+    return reported;
 }
 
 // What a host keeps of a plug-in's saved state: each key's bytes and type.
