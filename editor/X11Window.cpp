@@ -6,6 +6,7 @@
 #include "editor/DoubleClick.h"
 #include "editor/PanelSession.h"
 #include "editor/PanelWindow.h"
+#include "editor/ViewSize.h"
 
 #include "skin/CairoCanvas.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,7 +64,15 @@ public:
     bool serve(bool tick) override;
 
 private:
+    struct Size
+    {
+        int width, height;
+        bool ofOurWindow; // or of our parent
+    };
+
     void handle(const xcb_generic_event_t& event);
+    void heardSize(const xcb_configure_notify_event_t& event, std::uint32_t sequence);
+    void followHost();
     void pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time);
     void show();
     void copy(Hardware::PixelRect area);
@@ -72,9 +82,13 @@ private:
     void dropFrame();
 
     xcb_connection_t* connection = nullptr;
-    xcb_window_t window = 0;
+    xcb_window_t window = 0, parentWindow = 0;
     xcb_gcontext_t gc = 0;
-    int width = 0, height = 0;           // the window, device pixels
+    int width = 0, height = 0;   // the window as the server has it, or will at our request
+    std::uint32_t ownResize = 0; // the sequence number of our last resize request
+    // A learnt window follows the host: the newest size it gave, ours or our parent's, of the
+    // events served so far; taken once they are all read.
+    std::optional<Size> hostSize;
     int frameWidth = 0, frameHeight = 0; // the kept frame: the panel at the view's scale
     std::size_t maxRequestBytes = 0;
     Sizing sizing;
@@ -109,6 +123,7 @@ bool X11Window::create(xcb_window_t parent)
     width = session.windowWidth();
     height = session.windowHeight();
     window = xcb_generate_id(connection);
+    parentWindow = parent;
     // No background: the frame covers every pixel, and clearing first would flicker.
     const std::uint32_t learning = sizing == Sizing::learnt ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
@@ -132,7 +147,12 @@ bool X11Window::create(xcb_window_t parent)
     const std::uint32_t surround = surroundColor;
     xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND, &surround);
     if (sizing == Sizing::learnt)
+    {
+        // Some hosts size the parent they gave and leave our window to follow it.
+        const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, parent, XCB_CW_EVENT_MASK, &structure);
         hintSize();
+    }
     xcb_map_window(connection, window);
     maxRequestBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
 
@@ -158,7 +178,8 @@ X11Window::~X11Window()
         xcb_disconnect(connection);
 }
 
-// ICCCM's WM_NORMAL_HINTS: the size as it opens is the smallest and the base size.
+// ICCCM's WM_NORMAL_HINTS: the panel's own size at the host's content scale as the base, and its
+// smallest zoom as the smallest size.
 void X11Window::hintSize()
 {
     enum : std::uint32_t
@@ -168,9 +189,14 @@ void X11Window::hintSize()
     };
     constexpr int fields = 18; // flags, x, y, w, h, min w h, max w h, increments, aspects, base w h, gravity
     std::uint32_t hints[fields] = {};
+    const double contentScale = session.contentScale();
+    const Hardware::DeviceScale smallest(ViewSize::deviceScale(contentScale, Mini::smallestEditorZoom));
+    const Hardware::DeviceScale base(ViewSize::deviceScale(contentScale, Mini::defaultEditorZoom));
     hints[0] = minSizeGiven | baseSizeGiven;
-    hints[5] = hints[15] = static_cast<std::uint32_t>(width);
-    hints[6] = hints[16] = static_cast<std::uint32_t>(height);
+    hints[5] = static_cast<std::uint32_t>(smallest.width());
+    hints[6] = static_cast<std::uint32_t>(smallest.height());
+    hints[15] = static_cast<std::uint32_t>(base.width());
+    hints[16] = static_cast<std::uint32_t>(base.height());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         fields, hints);
 }
@@ -198,17 +224,25 @@ void X11Window::dropFrame()
     frame = nullptr;
 }
 
-// The host resizes its own window; ours follows at once. Without a frame (cairo refused one at
-// this size) nothing is shown until the next resize.
+// The window takes the session's size, unless it has it already (a learnt window that the host
+// sized), and the frame the session's scale. Without a frame (cairo refused one at this size)
+// nothing is shown until the next resize.
 void X11Window::resize()
 {
-    width = session.windowWidth();
-    height = session.windowHeight();
-    const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-    dropFrame();
-    if (!makeFrame())
+    if (session.windowWidth() != width || session.windowHeight() != height)
+    {
+        width = session.windowWidth();
+        height = session.windowHeight();
+        const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        ownResize =
+            xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size).sequence;
+    }
+    if (!frame || frameWidth != session.scale().width() || frameHeight != session.scale().height())
+    {
         dropFrame();
+        if (!makeFrame())
+            dropFrame();
+    }
     exposed = {0, 0, width, height}; // the surround too, which no repaint of the panel covers
     xcb_flush(connection);
 }
@@ -228,6 +262,7 @@ bool X11Window::serve(bool tick)
         handle(*event);
         std::free(event);
     }
+    followHost();
     const bool due = tick && !session.onTimer().none();
     if (due || repaintPending || !Hardware::isEmpty(exposed))
         show();
@@ -268,13 +303,9 @@ void X11Window::handle(const xcb_generic_event_t& event)
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
-    {
-        // The host resized the window (only heard when the window learns its size).
-        const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-        if (e.window == window && (e.width != width || e.height != height))
-            session.takeSize(e.width, e.height);
+        // Only heard when the window learns its size.
+        heardSize(reinterpret_cast<const xcb_configure_notify_event_t&>(event), event.full_sequence);
         break;
-    }
     case XCB_LEAVE_NOTIFY:
         // Another client grabbed the pointer while a drag held it.
         if (reinterpret_cast<const xcb_leave_notify_event_t&>(event).mode == XCB_NOTIFY_MODE_GRAB)
@@ -282,6 +313,41 @@ void X11Window::handle(const xcb_generic_event_t& event)
         break;
     default: break; // errors of requests on a window the host took away, among others
     }
+}
+
+// A learnt window's size, or its parent's, as the server tells it. What it told of our window before
+// our last resize request is stale (the size we asked for replaced it), and what it tells since of
+// a size we asked for is that request's answer: neither is the host's.
+void X11Window::heardSize(const xcb_configure_notify_event_t& event, std::uint32_t sequence)
+{
+    if (event.window == window)
+    {
+        const bool beforeOurResize = static_cast<std::int32_t>(sequence - ownResize) < 0;
+        if (!beforeOurResize)
+            hostSize = Size{event.width, event.height, true};
+    }
+    else if (event.window == parentWindow)
+    {
+        hostSize = Size{event.width, event.height, false};
+    }
+}
+
+// The panel takes the newest size the host gave, once, when it differs from the window's: our
+// window then has it already, or is asked for it when the host sized our parent.
+void X11Window::followHost()
+{
+    if (!hostSize)
+        return;
+    const Size given = *hostSize;
+    hostSize.reset();
+    if (given.width == width && given.height == height)
+        return;
+    if (given.ofOurWindow)
+    {
+        width = given.width;
+        height = given.height;
+    }
+    session.takeSize(given.width, given.height);
 }
 
 void X11Window::pointer(xcb_button_t button, int x, int y, xcb_timestamp_t time)

@@ -14,64 +14,53 @@ EditorState::EditorState(LV2_URID_Map* hostMap) : map(hostMap)
     lv2_atom_forge_init(&forge, map);
 }
 
-Setting EditorState::setting() const { return {look.load(), zoom.load()}; }
+Mini::PanelSetting EditorState::setting() const { return {look.load(), zoom.load()}; }
 
-void EditorState::set(const Setting& s)
+void EditorState::set(const Mini::PanelSetting& s)
 {
     look.store(s.look);
     zoom.store(s.zoom);
 }
 
-void EditorState::run()
+bool EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
 {
     if (!urids)
-        return;
+    {
+        notify.begin(nullptr, 0);
+        return false;
+    }
+    bool asked = false;
     if (control)
         LV2_ATOM_SEQUENCE_FOREACH(control, event)
         {
-            if (const std::optional<Setting> s = readEditor(event->body, *urids))
+            if (const std::optional<Mini::PanelSetting> s = readEditor(event->body, *urids))
+            {
+                const Mini::PanelSetting before = setting();
+                changed = changed || *s != before;
                 set(*s);
+            }
             else if (isEditorWanted(event->body, *urids))
-                wanted = true;
+            {
+                asked = true;
+            }
         }
-    if (!notify)
-        return;
-    // The host gives the port's capacity as the sequence's size. The sequence starts empty, and
-    // the setting goes in only whole, so a port without room for it never gets part of an event.
-    const std::uint32_t capacity = notify->atom.size + static_cast<std::uint32_t>(sizeof(LV2_Atom));
-    notify->atom.size = sizeof(LV2_Atom_Sequence_Body);
-    notify->atom.type = urids->atomSequence;
-    notify->body = {};
-    if (!(wanted || restored.exchange(false)))
-        return;
-    if (tell(setting(), capacity))
-        wanted = false;
-    else if (!wanted)
-        restored.store(true); // told at a later block, when the port has room
-}
-
-bool EditorState::tell(const Setting& s, std::uint32_t capacity)
-{
-    std::uint64_t message[16]; // aligned for atoms, and larger than the message
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(message), sizeof message);
-    if (!writeEditor(forge, *urids, s))
-        return false;
-    const auto* atom = reinterpret_cast<const LV2_Atom*>(message);
-    const std::uint32_t eventSize = static_cast<std::uint32_t>(sizeof(LV2_Atom_Event)) + lv2_atom_pad_size(atom->size);
-    if (capacity < sizeof(LV2_Atom_Sequence) + eventSize)
-        return false;
-    auto* event = reinterpret_cast<LV2_Atom_Event*>(notify + 1);
-    event->time.frames = 0;
-    std::memcpy(&event->body, atom, lv2_atom_total_size(atom));
-    notify->atom.size += eventSize;
-    return true;
+    notify.begin(port, urids->atomSequence);
+    if (changed && notify.add(forge, [this](LV2_Atom_Forge& f) { return writeStateChanged(f, *urids); }))
+        changed = false;
+    if (!(untold.exchange(false) || asked))
+        return asked;
+    // Asked or not, the UI hears the setting once.
+    const Mini::PanelSetting s = setting();
+    if (!notify.add(forge, [&](LV2_Atom_Forge& f) { return writeEditor(f, *urids, s); }))
+        untold.store(true); // told at a later block, when the port has room
+    return asked;
 }
 
 LV2_State_Status EditorState::save(LV2_State_Store_Function store, LV2_State_Handle handle) const
 {
     if (!urids || !store)
         return LV2_STATE_SUCCESS;
-    const Setting s = setting();
+    const Mini::PanelSetting s = setting();
     constexpr std::uint32_t flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
     const LV2_State_Status lookSaved = store(handle, urids->look, &s.look, sizeof s.look, urids->atomInt, flags);
     if (lookSaved != LV2_STATE_SUCCESS)
@@ -83,7 +72,7 @@ LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_
 {
     if (!urids || !retrieve)
         return LV2_STATE_SUCCESS;
-    Setting s = setting();
+    Mini::PanelSetting s = setting();
     std::size_t size = 0;
     std::uint32_t type = 0, flags = 0;
     const void* savedLook = retrieve(handle, urids->look, &size, &type, &flags);
@@ -105,7 +94,7 @@ LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_
     if (!s.valid())
         return LV2_STATE_ERR_BAD_TYPE;
     set(s);
-    restored.store(true);
+    untold.store(true);
     return LV2_STATE_SUCCESS;
 }
 

@@ -1,6 +1,8 @@
 // The panel's look and size as the LV2 plug-in keeps them (lv2/EditorSetting.h): set by the UI's
 // messages, which run() takes from the control port, and by the state extension's restore; saved
-// by its save; sent to the UI on the notify port after a restore and when the UI asks.
+// by its save; sent to the UI on the notify port after a restore and when the UI asks. A change
+// the UI made also tells the host, with state:StateChanged, that its project has changed; a
+// restore, which is the project's own setting, does not.
 //
 // Threads: run() on the audio thread; save and restore on the host's other threads, also while
 // run() runs (hosts save state and load presets during playback). The setting is two atomic
@@ -9,6 +11,7 @@
 #pragma once
 
 #include "lv2/EditorSetting.h"
+#include "lv2/NotifyPort.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/forge.h>
@@ -27,36 +30,35 @@ public:
     explicit EditorState(LV2_URID_Map* map);
 
     void connectControl(const LV2_Atom_Sequence* port) { control = port; }
-    void connectNotify(LV2_Atom_Sequence* port) { notify = port; }
+    // The plug-in starts to run: an open UI hears the setting at the first block.
+    void activate() { untold.store(true); }
 
-    // Audio thread: takes the UI's messages and answers on the notify port, which gets a
-    // sequence every block (empty when there is nothing to say).
-    void run();
+    // Audio thread: takes the UI's messages, and begins the block's notify port (null when not
+    // connected) with what there is to say; without a URID map it writes nothing there. True
+    // when a UI asked for the setting in this block, as it does when it opens.
+    bool run(NotifyPort& notify, LV2_Atom_Sequence* port);
 
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
     // All or nothing: a state with a look or size of the wrong type or out of range is refused
     // and changes nothing; one with neither (a preset) changes nothing either.
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
-    Setting setting() const;
+    Mini::PanelSetting setting() const;
 
 private:
-    void set(const Setting& s);
-
-    // Adds the setting to the notify port's empty sequence; false when the port, of `capacity`
-    // bytes, has no room for it.
-    bool tell(const Setting& s, std::uint32_t capacity);
+    void set(const Mini::PanelSetting& s);
 
     std::optional<Urids> urids;
     LV2_URID_Map* map;
     // Made once: making it asks the host's map for URIDs, which need not be real-time safe.
     LV2_Atom_Forge forge{};
     const LV2_Atom_Sequence* control = nullptr;
-    LV2_Atom_Sequence* notify = nullptr;
     std::atomic<std::int32_t> look{Mini::Original};
     std::atomic<double> zoom{Mini::defaultEditorZoom};
-    std::atomic<bool> restored{false}; // the UI has not heard of the last restore yet
-    bool wanted = false;               // audio thread: the UI asked for the setting
+    // The UI has not heard the setting since the last restore or activation (a host may drop
+    // the messages an open UI sent before the plug-in first ran, its question among them).
+    std::atomic<bool> untold{false};
+    bool changed = false; // audio thread: the UI changed it, and the host has not heard
     static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must never wait");
 };
 

@@ -1,11 +1,13 @@
 // The LV2 plug-ins: the engine behind ports. A control port's value is read at the start of each
 // run() and, when it has changed, reaches the engine as a point at offset 0 of that block. The
-// panel's look and size are kept beside it (EditorState), for the UI and the host's project.
+// panel's look and size are kept beside it (EditorState), for the UI and the host's project, and
+// the UI is told the values that changed (ControlReport).
 //
 // Threads, as the LV2 headers class them: instantiate, activate, deactivate and cleanup never
 // overlap run() or connect_port; the engine's own hand-over keeps the audio side wait-free. The
 // state extension's save and restore may (see EditorState).
 #include "engine/Engine.h"
+#include "lv2/ControlReport.h"
 #include "lv2/EditorState.h"
 #include "lv2/Ports.h"
 
@@ -46,7 +48,7 @@ class Instance
 {
 public:
     Instance(const lv2port::Layout& channelLayout, double sampleRateHz, LV2_URID_Map* map)
-        : layout(channelLayout), editor(map)
+        : layout(channelLayout), editor(map), report(map)
     {
         effect.requestSampleRate(sampleRateHz);
     }
@@ -66,12 +68,13 @@ public:
         else if (port == lv2port::control(layout))
             editor.connectControl(static_cast<const LV2_Atom_Sequence*>(data));
         else if (port == lv2port::notify(layout))
-            editor.connectNotify(static_cast<LV2_Atom_Sequence*>(data));
+            notifyPort = static_cast<LV2_Atom_Sequence*>(data);
     }
 
     void activate()
     {
         effect.requestReset();
+        editor.activate();
         starting = true;
     }
 
@@ -109,7 +112,9 @@ public:
         } while (done < frames);
         if (meter)
             *meter = static_cast<float>(effect.meter());
-        editor.run();
+        if (editor.run(notify, notifyPort))
+            report.tellAll();
+        report.run(params, notify);
     }
 
 private:
@@ -122,6 +127,9 @@ private:
 
     const lv2port::Layout& layout;
     lv2editor::EditorState editor; // the panel's look and size
+    lv2editor::ControlReport report;
+    LV2_Atom_Sequence* notifyPort = nullptr;
+    lv2editor::NotifyPort notify;
     engine::Engine effect;
     const float* params[paramCount] = {};
     float seen[paramCount] = {}; // the value each port had at the last block

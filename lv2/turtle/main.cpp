@@ -233,11 +233,14 @@ void writePlugins(std::ostream& out)
             writeParamPort(out, id);
             out << "    ] , [\n";
         }
+        // The meter is notOnGUI: the panel's needle shows it, and as a bare number in a host's
+        // generic controls it says nothing.
         out << "        a lv2:OutputPort , lv2:ControlPort ;\n"
             << "        lv2:index " << lv2port::meter << " ;\n"
             << "        lv2:symbol \"meter\" ;\n"
             << "        lv2:name " << quoted(Mini::meterTitle) << " ;\n"
             << "        rdfs:comment " << quoted(Mini::meterMeaning) << " ;\n"
+            << "        lv2:portProperty pprops:notOnGUI ;\n"
             << "        lv2:default " << number(Mini::meterDefault) << " ;\n"
             << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
         const char* const sides[] = {"left", "right"};

@@ -4,7 +4,9 @@
 // (write_function), bracketing drags with ui:touch where the host offers it. It follows the
 // host's ui:scaleFactor where one is given, and learns its window's size from the window system.
 // The look and the size the user chose live in the plug-in, which the host saves with its
-// project (lv2/EditorSetting.h): the UI asks for them as it opens and tells every change.
+// project (lv2/EditorSetting.h): the UI asks for them as it opens and tells each change once it
+// has held for a moment. The plug-in also tells it the parameter ports' values, which it takes as it takes
+// the host's port events.
 //
 // Hosts make a new UI on every show and unload the library after closing it: everything lives in
 // the instance, which starts no thread and closes its own display connection.
@@ -101,6 +103,9 @@ public:
         return true;
     }
 
+    // What the user changed and the plug-in has not heard yet goes before the panel does.
+    ~PanelUi() { tellChange(); }
+
     std::uintptr_t window() const { return session.window()->id(); }
 
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
@@ -110,8 +115,7 @@ public:
         if (port < std::size(ports) && format == 0 && size == sizeof(float))
             std::memcpy(&ports[port], buffer, sizeof(float));
         else if (port == lv2port::notify(layout) && format == urids.eventTransfer && size >= sizeof(LV2_Atom))
-            if (const std::optional<lv2editor::Setting> s = readMessage(buffer, size))
-                showSaved(*s);
+            fromPlugIn(*static_cast<const LV2_Atom*>(buffer), size);
     }
 
     // A tick every repaint period, however often the host calls; 1 once the window system is gone.
@@ -121,7 +125,19 @@ public:
         const bool tick = now - lastTick >= std::chrono::milliseconds(PanelWindow::repaintPeriodMs);
         if (tick)
             lastTick = now;
-        return session.window()->serve(tick) ? 0 : 1;
+        const bool served = session.window()->serve(tick);
+        // A host that resizes the window in a storm, or a user dragging its corner, changes the
+        // size many times a second: the plug-in hears it once it has held for a repaint period.
+        if (setting != lastShown)
+        {
+            lastShown = setting;
+            shownSince = now;
+        }
+        else if (now - shownSince >= std::chrono::milliseconds(PanelWindow::repaintPeriodMs))
+        {
+            tellChange();
+        }
+        return served ? 0 : 1;
     }
 
 private:
@@ -137,18 +153,19 @@ private:
     }
     void beginEdit(ParamID id) override { grab(id, true); }
     void endEdit(ParamID id) override { grab(id, false); }
-    // The user chose another look or size: the plug-in keeps it for the host's project. Until the
-    // plug-in has told the project's own setting, nothing is sent, lest the panel's opening
-    // setting overwrite it; what changed is sent together with it then (see showSaved).
-    void lookOrSizeChanged() override
-    {
-        if (heard)
-            tell(setting);
-    }
+    // The idle calls tell the plug-in what the user chose (tellChange).
+    void lookOrSizeChanged() override {}
 
-    void tell(const lv2editor::Setting& s)
+    // The look and size the user chose, to the plug-in, which keeps them for the host's project,
+    // when they differ from what it has. Until it has told the project's own setting, nothing is
+    // sent, lest the panel's opening setting overwrite it; what the user changed meanwhile is sent
+    // then (see showSaved).
+    void tellChange()
     {
-        send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, s); });
+        if (!heard || setting == plugInHas)
+            return;
+        send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, setting); });
+        plugInHas = setting;
     }
     void contextMenu(ParamID, int, int) override {} // LV2 hosts offer a UI no menu
 
@@ -167,46 +184,52 @@ private:
         }
     }
 
-    std::optional<lv2editor::Setting> readMessage(const void* buffer, std::uint32_t size) const
+    void fromPlugIn(const LV2_Atom& message, std::uint32_t size)
     {
-        const auto* atom = static_cast<const LV2_Atom*>(buffer);
-        if (lv2_atom_total_size(atom) > size)
-            return std::nullopt;
-        return lv2editor::readEditor(*atom, urids);
+        if (lv2_atom_total_size(&message) > size)
+            return;
+        if (const std::optional<Mini::PanelSetting> s = lv2editor::readEditor(message, urids))
+            showSaved(*s);
+        else if (const std::optional<lv2editor::ControlValues> c = lv2editor::readControls(message, urids))
+            for (std::uint32_t k = 0; k < c->count; ++k)
+                takeReported(c->ports[k], c->values[k]);
+    }
+
+    // A value the plug-in reports is shown as a port event is, and goes nowhere. Not the one a
+    // drag holds: the report of a value the drag wrote comes a block or more late, and the drag
+    // moves on from what the panel shows.
+    void takeReported(std::uint32_t port, float value)
+    {
+        if (static_cast<int>(port) != held)
+            ports[port] = value;
     }
 
     // The plug-in's look and size, as the host's project saved them: the window takes the size,
     // and asks the host to follow where it can. What the user changed before the first answer
-    // came stands over it, and goes back to the plug-in.
-    void showSaved(lv2editor::Setting s)
+    // came stands over it, and goes back to the plug-in at the next idle calls.
+    void showSaved(const Mini::PanelSetting& saved)
     {
-        bool changedMeanwhile = false;
+        Mini::PanelSetting s = saved;
         if (!heard)
         {
             heard = true;
             if (setting.look != opened.look)
-            {
                 s.look = setting.look;
-                changedMeanwhile = true;
-            }
             if (setting.zoom != opened.zoom)
-            {
                 s.zoom = setting.zoom;
-                changedMeanwhile = true;
-            }
         }
+        plugInHas = saved;
         if (s != setting)
         {
             session.show(s);
             if (hostResize)
                 hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
         }
-        if (changedMeanwhile)
-            tell(s);
     }
 
     void grab(ParamID id, bool grabbed)
     {
+        held = grabbed ? static_cast<int>(id) : -1;
         if (touch)
             touch->touch(touch->handle, lv2port::firstParam + id, grabbed);
     }
@@ -222,6 +245,10 @@ private:
     Mini::PanelSetting setting;
     const Mini::PanelSetting opened = setting; // what the panel opens at, before the plug-in tells
     bool heard = false;                        // the plug-in has told the project's setting
+    Mini::PanelSetting plugInHas = opened;     // what the plug-in told, or was told, last
+    Mini::PanelSetting lastShown = opened;     // the setting the panel shows, since the time below
+    std::chrono::steady_clock::time_point shownSince{};
+    int held = -1; // the parameter a drag holds
     std::chrono::steady_clock::time_point lastTick{};
     PanelSession session{*this, setting, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };

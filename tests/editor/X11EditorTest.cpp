@@ -892,5 +892,113 @@ TEST_F(X11Editor, controllerReleasedBeforeTheView)
     close(editor);
 }
 
+// A window that learns its size from the window system, as the LV2 panel's: the host sizes it (or
+// its parent) as it likes, and it follows without ever answering its own resizes.
+class LearntWindow : public ::testing::Test, private PanelHost
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.connected()) << "no X display";
+        parent = host.openWindow(hostLeft, hostTop, 1400, 900); // room to show a larger panel
+        session.attach(PanelWindow::open(session, parent, PanelWindow::Sizing::learnt));
+        ASSERT_NE(session.window(), nullptr);
+        window = static_cast<xcb_window_t>(session.window()->id());
+        serveFor(2 * tick);
+    }
+    void TearDown() override
+    {
+        session.detach();
+        host.destroyWindow(parent);
+    }
+
+    // As the host asks the server, from its own connection; then a round trip, so that every
+    // event it causes is on its way to the window.
+    void hostResizes(xcb_window_t w, int width, int height)
+    {
+        const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        xcb_configure_window(host.connection(), w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        std::free(xcb_get_input_focus_reply(host.connection(), xcb_get_input_focus(host.connection()), nullptr));
+    }
+    std::pair<int, int> sizeOf(xcb_window_t w)
+    {
+        xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(host.connection(), xcb_get_geometry(host.connection(), w), nullptr);
+        const std::pair<int, int> size{g ? g->width : 0, g ? g->height : 0};
+        std::free(g);
+        return size;
+    }
+    void serveFor(int milliseconds)
+    {
+        for (int t = 0; t < milliseconds; t += 20)
+        {
+            session.window()->serve(true);
+            host.run(20);
+        }
+    }
+
+    x11host::Host host;
+    xcb_window_t parent = 0, window = 0;
+    int renders = 0, sizeChanges = 0;
+    Mini::PanelSetting setting;
+    PanelSession session{*this, setting, std::make_shared<Hardware::Skin>()};
+
+private:
+    double value(ParamID id) override { return Mini::specs[id].defaultValue; }
+    double meter() override
+    {
+        ++renders; // once for each frame the session renders, and for each tick's look
+        return Mini::meterDefault;
+    }
+    void beginEdit(ParamID) override {}
+    void edit(ParamID, double) override {}
+    void endEdit(ParamID) override {}
+    void lookOrSizeChanged() override { ++sizeChanges; }
+    void contextMenu(ParamID, int, int) override {}
+};
+
+TEST_F(LearntWindow, aQueueOfStaleSizesEndsAtTheLastAndDrawsOnce)
+{
+    // Sizes jumping both ways, all queued before the window is served.
+    for (const auto& [w, h] : {std::pair{1125, 725}, {950, 620}, {1000, 650}, {900, 585}, {1200, 770}})
+        hostResizes(window, w, h);
+    renders = 0;
+    session.window()->serve(false);
+    EXPECT_EQ(renders, 1) << "drawn once, at the last size";
+    EXPECT_EQ(sizeChanges, 1);
+    EXPECT_EQ(session.windowWidth(), 1200);
+    EXPECT_EQ(session.windowHeight(), 770);
+    EXPECT_DOUBLE_EQ(setting.zoom, 1200.0 / 900.0);
+    serveFor(3 * tick);
+    EXPECT_EQ(sizeOf(window), std::pair(1200, 770)) << "the window answered a size of its own";
+    EXPECT_EQ(sizeChanges, 1);
+    const x11host::Pixels shown = host.capture(window);
+    ASSERT_EQ(shown.width, 1200);
+    EXPECT_EQ(shown.at(1199, 765) & 0xFFFFFFu, PanelWindow::surroundColor) << "below the panel";
+}
+
+TEST_F(LearntWindow, itsOwnResizeIsNotTheHostsAndAStaleSizeBeforeItIsNone)
+{
+    hostResizes(window, 1000, 650);  // heard only after the panel resized itself
+    session.show({Mini::Silver, 1.5}); // a saved project's size
+    serveFor(3 * tick);
+    EXPECT_EQ(sizeOf(window), std::pair(1350, 840));
+    EXPECT_EQ(session.windowWidth(), 1350);
+    EXPECT_EQ(setting.zoom, 1.5);
+    EXPECT_EQ(sizeChanges, 0) << "the project's own size is no change";
+}
+
+TEST_F(LearntWindow, followsAHostThatSizesItsParent)
+{
+    hostResizes(parent, 1100, 700);
+    hostResizes(parent, 700, 500);
+    hostResizes(parent, 1300, 800);
+    serveFor(3 * tick);
+    EXPECT_EQ(sizeOf(window), sizeOf(parent)) << "the panel fills its parent";
+    EXPECT_EQ(session.windowWidth(), 1300);
+    EXPECT_DOUBLE_EQ(setting.zoom, 800.0 / 560.0);
+    EXPECT_EQ(sizeChanges, 1);
+}
+
 } // namespace
 } // namespace edtest

@@ -2,7 +2,9 @@
 // server of the test's own, on the test's display. The panel opens at its size and shows what the
 // VST 3 editor shows at the same setting; a drag and preset keys reach the plug-in through jalv.
 // jalv prints only the plug-in's output ports (--print-controls), so the plug-in's meter tells:
-// in Manual mode it shows where Centre holds the cutoff, and with the LFO it moves.
+// in Manual mode it shows where Centre holds the cutoff, and with the LFO it moves. jalv's dump
+// of the messages between the plug-in and its UI (-d) shows what a look key and a storm of
+// resizes send.
 #include "editor/Presets.h"
 #include "hosting/X11Host.h"
 #include "lv2/Ports.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -64,6 +67,7 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
     bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
 private:
@@ -107,7 +111,7 @@ protected:
                             work / "jackd.log");
         Process wait({"jack_wait", "--wait", "--timeout", "10"}, work / "jack_wait.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        jalv = new Process({"stdbuf", "-oL", "jalv.gtk3", "--print-controls", "-c", "mode=0", lv2port::stereoUri},
+        jalv = new Process({"stdbuf", "-oL", "jalv.gtk3", "-d", "--print-controls", "-c", "mode=0", lv2port::stereoUri},
                            work / "jalv.log");
     }
     static void TearDownTestSuite()
@@ -175,6 +179,53 @@ protected:
         settle();
     }
     static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+    // How often jalv's log holds `text`.
+    static int occurrences(const std::string& text)
+    {
+        const std::string log = contents(work / "jalv.log");
+        int n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+
+    // The CPU time jalv's process takes over a second, as a share of one core.
+    static double cpuShare()
+    {
+        auto ticks = [] {
+            std::istringstream stat(contents("/proc/" + std::to_string(jalv->id()) + "/stat"));
+            std::string field;
+            // After the command's name in parentheses: state, then ten fields to utime and stime.
+            std::getline(stat, field, ')');
+            long user = 0, system = 0;
+            for (int k = 0; k < 12 && stat >> field; ++k)
+                if (k == 11)
+                    user = std::stol(field);
+            stat >> system;
+            return user + system;
+        };
+        const long before = ticks();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return static_cast<double>(ticks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    std::pair<int, int> sizeOf(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(host.connection(), xcb_get_geometry(host.connection(), window), nullptr);
+        const std::pair<int, int> size{g ? g->width : 0, g ? g->height : 0};
+        std::free(g);
+        return size;
+    }
+    xcb_window_t parentOf(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(host.connection(), xcb_query_tree(host.connection(), window), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : 0;
+        std::free(tree);
+        return parent;
+    }
 
     // The meter values jalv printed since the last call.
     static std::vector<double> meterReports()
@@ -281,6 +332,52 @@ TEST_F(JalvPanel, presetKeysSetThePresetsValues)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::vector<double> fast = meterReports();
     EXPECT_GT(fast.size(), 5u) << "the meter holds still: the LFO does not run";
+}
+
+// A look key: the plug-in hears it once, and tells jalv that the project changed.
+TEST_F(JalvPanel, aLookKeyTellsThePlugInOnceAndTheHostThatTheProjectChanged)
+{
+    const xcb_window_t window = panel();
+    ASSERT_NE(window, 0u);
+    const int sent = occurrences("## UI => Plugin"), changed = occurrences("StateChanged");
+    press(window, Hardware::Layout::selectorKeyLeft(Mini::Vintage) + 40, Hardware::Layout::selectorTop + 14);
+    release();
+    settle();
+    EXPECT_EQ(occurrences("## UI => Plugin") - sent, 1) << contents(work / "jalv.log");
+    EXPECT_EQ(occurrences("StateChanged") - changed, 1);
+}
+
+// Resizes as a quick drag on the window's corner makes them, jumping both ways, some 20 ms apart
+// and some at once: the panel settles at the last size, filling its parent, jalv goes back to
+// idle, and the plug-in hears only a handful of sizes.
+TEST_F(JalvPanel, aStormOfResizesSettlesAndLeavesJalvIdle)
+{
+    const xcb_window_t window = panel();
+    ASSERT_NE(window, 0u);
+    const xcb_window_t top = topLevelOf(window);
+    const int sent = occurrences("## UI => Plugin");
+    const std::pair<int, int> sizes[] = {{1125, 725}, {950, 620}, {1000, 650}, {1200, 770}, {900, 585}};
+    for (int round = 0; round < 4; ++round)
+        for (const auto& [w, h] : sizes)
+        {
+            const std::uint32_t size[] = {static_cast<std::uint32_t>(w + 10 * round),
+                                          static_cast<std::uint32_t>(h + 10 * round)};
+            xcb_configure_window(host.connection(), top, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            xcb_flush(host.connection());
+            if (round % 2 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double share = cpuShare();
+    RecordProperty("jalvCpuAfterStorm", std::to_string(share));
+    EXPECT_LT(share, 0.1) << "jalv still busy";
+    EXPECT_EQ(sizeOf(window), sizeOf(parentOf(window))) << "the panel does not fill its parent";
+    const int messages = occurrences("## UI => Plugin") - sent;
+    RecordProperty("uiToPluginMessages", messages);
+    EXPECT_LE(messages, 5);
+    std::cout << "after the storm: jalv at " << 100 * share << " % of a core, " << messages
+              << " messages to the plug-in, the panel " << sizeOf(window).first << " x " << sizeOf(window).second
+              << "\n";
 }
 
 } // namespace

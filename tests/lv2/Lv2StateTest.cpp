@@ -13,14 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-using lv2editor::Setting;
 
 using testhost::StateStore;
 using testhost::stateValue;
@@ -39,7 +38,7 @@ public:
     }
 
     // One block, with these messages from the UI; what the plug-in sent back.
-    std::optional<Setting> run(const std::vector<std::optional<Setting>>& messages = {})
+    std::optional<Mini::PanelSetting> run(const std::vector<std::optional<Mini::PanelSetting>>& messages = {})
     {
         testhost::writeMessages(control, map.map, urids, messages);
         testhost::offer(notify);
@@ -56,6 +55,11 @@ public:
 
     LV2_State_Status restore(const StateStore& store) { return testhost::restoreState(*state, plugin.handle, store); }
 
+    // What the last block wrote: how many state:StateChanged notices for the host, and the
+    // control ports' values reported to the UI.
+    int stateChanges() { return testhost::objectsOf(notify, urids, urids.stateChanged); }
+    std::map<std::uint32_t, float> reported() { return testhost::reportedControls(notify, urids); }
+
     testhost::UridMap& map;
     lv2editor::Urids urids;
     const LV2_Feature* features[2];
@@ -66,7 +70,7 @@ private:
     testhost::AtomPort control, notify;
 };
 
-void expectSetting(const std::optional<Setting>& got, std::int32_t look, double zoom)
+void expectSetting(const std::optional<Mini::PanelSetting>& got, std::int32_t look, double zoom)
 {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->look, look);
@@ -79,7 +83,7 @@ TEST(Lv2State, theUisSettingIsSavedAndComesBackToTheUiOfANewInstance)
     Instance first(map);
     expectSetting(first.run({std::nullopt}), Mini::Original, 1.0); // the UI opens and asks
     EXPECT_FALSE(first.run().has_value()) << "an answer once, not every block";
-    first.run({Setting{Mini::Silver, 1.75}}); // the user picks a look and a size
+    first.run({Mini::PanelSetting{Mini::Silver, 1.75}}); // the user picks a look and a size
     StateStore store = first.save();
     ASSERT_EQ(store.size(), 2u) << "the look and the size, and no parameter value";
 
@@ -89,11 +93,84 @@ TEST(Lv2State, theUisSettingIsSavedAndComesBackToTheUiOfANewInstance)
     expectSetting(second.run({std::nullopt}), Mini::Silver, 1.75);
 }
 
+// The host hears that its project changed when the user changes the look or the size on the
+// panel, once per change; a restore brings the project's own setting and tells it nothing.
+TEST(Lv2State, aChangeFromTheUiTellsTheHostItsProjectChangedAndARestoreDoesNot)
+{
+    testhost::UridMap map;
+    Instance plugin(map);
+    plugin.run({std::nullopt});
+    EXPECT_EQ(plugin.stateChanges(), 0) << "the UI asking changes nothing";
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.0}});
+    EXPECT_EQ(plugin.stateChanges(), 1);
+    plugin.run();
+    EXPECT_EQ(plugin.stateChanges(), 0) << "once per change";
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.0}});
+    EXPECT_EQ(plugin.stateChanges(), 0) << "the setting it has already";
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.5}, Mini::PanelSetting{Mini::Silver, 2.0}});
+    EXPECT_EQ(plugin.stateChanges(), 1) << "one notice for a block's messages";
+
+    EXPECT_EQ(plugin.restore(testhost::storeOf({Mini::Original, 3.0}, plugin.urids)), LV2_STATE_SUCCESS);
+    expectSetting(plugin.run(), Mini::Original, 3.0);
+    EXPECT_EQ(plugin.stateChanges(), 0) << "a restore is the project's own setting";
+}
+
+// A panel opened before the plug-in first ran (a track not processing yet): what the user chose
+// there stands over the project's restored setting, whether the host passes the UI's messages on
+// at the first block or drops them (the plug-in then tells its setting unasked, and the UI,
+// which holds the user's choice, sends it back).
+TEST(Lv2State, aLookWrittenBeforeTheFirstRunStandsOverTheRestoredProject)
+{
+    testhost::UridMap map;
+    const Mini::PanelSetting chosen{Mini::Vintage, 1200.0 / 900.0};
+    {
+        SCOPED_TRACE("the messages passed on");
+        Instance plugin(map);
+        ASSERT_EQ(plugin.restore(testhost::storeOf({Mini::Original, 1.0}, plugin.urids)), LV2_STATE_SUCCESS);
+        expectSetting(plugin.run({std::nullopt, chosen}), chosen.look, chosen.zoom);
+        EXPECT_EQ(plugin.stateChanges(), 1);
+        expectSetting(testhost::settingIn(plugin.save(), plugin.urids), chosen.look, chosen.zoom);
+    }
+    {
+        SCOPED_TRACE("the messages dropped");
+        Instance plugin(map);
+        ASSERT_EQ(plugin.restore(testhost::storeOf({Mini::Original, 1.0}, plugin.urids)), LV2_STATE_SUCCESS);
+        expectSetting(plugin.run(), Mini::Original, 1.0);
+        EXPECT_FALSE(plugin.run({chosen}).has_value());
+        expectSetting(testhost::settingIn(plugin.save(), plugin.urids), chosen.look, chosen.zoom);
+    }
+}
+
+// Hosts do not all tell the UI what a preset of theirs changed: the plug-in reports each control
+// port's value that changed since it last told, a value whose bits stay the same only once, and
+// every value to a UI that opens.
+TEST(Lv2State, controlPortsThatChangedBetweenRunsAreReportedOnTheNotifyPort)
+{
+    testhost::UridMap map;
+    Instance plugin(map);
+    plugin.run();
+    EXPECT_EQ(plugin.reported().size(), static_cast<std::size_t>(paramCount)) << "every port at first";
+    plugin.run();
+    EXPECT_TRUE(plugin.reported().empty());
+    plugin.plugin.controls[Mini::Centre] = 2000.0f;
+    plugin.plugin.controls[Mini::Mode] = 0.0f;
+    plugin.run();
+    EXPECT_EQ(plugin.reported(), (std::map<std::uint32_t, float>{{lv2port::firstParam + Mini::Centre, 2000.0f},
+                                                                 {lv2port::firstParam + Mini::Mode, 0.0f}}));
+    plugin.plugin.controls[Mini::Rate] = std::numeric_limits<float>::quiet_NaN();
+    plugin.run();
+    EXPECT_EQ(plugin.reported().size(), 1u);
+    plugin.run();
+    EXPECT_TRUE(plugin.reported().empty()) << "the same NaN again";
+    plugin.run({std::nullopt});
+    EXPECT_EQ(plugin.reported().size(), static_cast<std::size_t>(paramCount)) << "a UI that opens hears all";
+}
+
 TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
 {
     testhost::UridMap map;
     Instance plugin(map);
-    plugin.run({Setting{Mini::Vintage, 2.0}});
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 2.0}});
     const lv2editor::Urids& u = plugin.urids;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case
@@ -142,18 +219,27 @@ TEST(Lv2State, aNotifyPortWithoutRoomGetsAnEmptySequenceAndTheAnswerLater)
     EXPECT_EQ(small.sequence()->atom.type, urids.atomSequence);
     EXPECT_EQ(small.sequence()->atom.size, sizeof(LV2_Atom_Sequence_Body)) << "an empty sequence";
 
+    // Room for the host's notice (a bodiless object), but not for the setting or the report.
+    testhost::writeMessages(control, map.map, urids, {Mini::PanelSetting{Mini::Silver, 1.0}});
+    testhost::offer(small);
+    plugin.run(64);
+    EXPECT_EQ(testhost::objectsOf(small, urids, urids.stateChanged), 1);
+    EXPECT_EQ(small.sequence()->atom.size, sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) + 8);
+
     testhost::writeMessages(control, map.map, urids, {});
     plugin.connect(lv2port::notify(lv2port::stereo), large.sequence());
     testhost::offer(large);
     plugin.run(64);
-    expectSetting(testhost::lastSetting(large, urids), Mini::Original, 1.0);
+    expectSetting(testhost::lastSetting(large, urids), Mini::Silver, 1.0);
+    EXPECT_EQ(testhost::reportedControls(large, urids).size(), static_cast<std::size_t>(paramCount));
 }
 
 TEST(Lv2State, messagesOutOfRangeAreIgnored)
 {
     testhost::UridMap map;
     Instance plugin(map);
-    plugin.run({Setting{Mini::Silver, 3.0}, Setting{5, 1.0}, Setting{Mini::Original, 9.0}});
+    plugin.run(
+        {Mini::PanelSetting{Mini::Silver, 3.0}, Mini::PanelSetting{5, 1.0}, Mini::PanelSetting{Mini::Original, 9.0}});
     expectSetting(plugin.run({std::nullopt}), Mini::Silver, 3.0);
 }
 
@@ -161,7 +247,7 @@ TEST(Lv2State, withoutAUridMapNothingIsHeardOrSaved)
 {
     testhost::UridMap map;
     Instance plugin(map, false);
-    EXPECT_FALSE(plugin.run({Setting{Mini::Silver, 2.0}, std::nullopt}).has_value());
+    EXPECT_FALSE(plugin.run({Mini::PanelSetting{Mini::Silver, 2.0}, std::nullopt}).has_value());
     EXPECT_TRUE(plugin.save().empty());
     StateStore store{{plugin.urids.look, stateValue(std::int32_t{1}, plugin.urids.atomInt)}};
     EXPECT_EQ(plugin.restore(store), LV2_STATE_SUCCESS);
@@ -188,20 +274,31 @@ protected:
     // A lilv instance of the built bundle with a URID map and its atom ports connected.
     struct Running
     {
-        Running(const LilvPlugin* p, testhost::UridMap& map) : features{&map.feature, nullptr}
+        Running(const LilvPlugin* p, testhost::UridMap& map)
+            : features{&map.feature, nullptr}, hostMap(map), urids(map.map)
         {
             instance = lilv_plugin_instantiate(p, 48000.0, features);
-            for (std::uint32_t port : {lv2port::control(lv2port::stereo), lv2port::notify(lv2port::stereo)})
-            {
-                auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(buffers.emplace_back(64).data());
-                sequence->atom = {sizeof(LV2_Atom_Sequence_Body), map.id(LV2_ATOM__Sequence)};
-                lilv_instance_connect_port(instance, port, sequence);
-            }
+            testhost::writeMessages(control, map.map, urids, {});
+            lilv_instance_connect_port(instance, lv2port::control(lv2port::stereo), control.sequence());
+            lilv_instance_connect_port(instance, lv2port::notify(lv2port::stereo), notify.sequence());
         }
         ~Running() { lilv_instance_free(instance); }
+
+        // A block with these messages from the UI (its other ports unconnected); how many
+        // state:StateChanged notices it wrote.
+        int run(const std::vector<std::optional<Mini::PanelSetting>>& messages)
+        {
+            testhost::writeMessages(control, hostMap.map, urids, messages);
+            testhost::offer(notify);
+            lilv_instance_run(instance, 64);
+            return testhost::objectsOf(notify, urids, urids.stateChanged);
+        }
+
         const LV2_Feature* features[2];
+        testhost::UridMap& hostMap;
+        lv2editor::Urids urids;
         LilvInstance* instance = nullptr;
-        std::vector<std::vector<std::uint64_t>> buffers;
+        testhost::AtomPort control, notify;
     };
 
     static const void* noPortValue(const char*, void*, std::uint32_t* size, std::uint32_t* type)
@@ -218,7 +315,7 @@ protected:
     }
 
     // The look and size an instance saves.
-    static std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
+    static std::optional<Mini::PanelSetting> settingOf(Running& r, testhost::UridMap& map)
     {
         StateStore store;
         testhost::saveState(stateOf(r), lilv_instance_get_handle(r.instance), store);
@@ -256,6 +353,12 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
     Running restored(plugin, map);
     restoreFrom(restored);
     expectSetting(settingOf(restored, map), Mini::Vintage, 2.5);
+    // The host hears of a change the UI makes, and not of the restore.
+    lilv_instance_activate(restored.instance);
+    EXPECT_EQ(restored.run({}), 0) << "a restore is the project's own setting";
+    expectSetting(testhost::lastSetting(restored.notify, restored.urids), Mini::Vintage, 2.5);
+    EXPECT_EQ(restored.run({Mini::PanelSetting{Mini::Silver, 2.5}}), 1);
+    lilv_instance_deactivate(restored.instance);
 
     // The file with a look no panel has: the instance keeps what it had.
     std::stringstream text;

@@ -117,6 +117,8 @@ TEST_P(Lv2Turtle, portsCarryTheTablesNamesRangesDefaultsAndPositions)
         for (int position = 0; position <= s.steps; ++position)
             EXPECT_EQ(points[static_cast<float>(position)], s.positions[position]);
     }
+    // The meter is for the panel's needle: generic views leave it out.
+    EXPECT_TRUE(hasProperty(lilv_plugin_get_port_by_index(plugin, lv2port::meter), LV2_PORT_PROPS__notOnGUI));
 }
 
 // What hosts show and pair beside the ports, and what lv2lint asks of a released plug-in: a

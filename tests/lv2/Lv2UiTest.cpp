@@ -66,7 +66,7 @@ protected:
         }
     }
     // The plug-in's message with the project's look and size, as the host passes it on.
-    void fromPlugIn(LV2UI_Handle ui, const lv2editor::Setting& setting)
+    void fromPlugIn(LV2UI_Handle ui, const Mini::PanelSetting& setting)
     {
         const lv2editor::Urids urids(map.map);
         testhost::AtomPort message;
@@ -74,6 +74,18 @@ protected:
         const LV2_Atom_Event* event = lv2_atom_sequence_begin(&message.sequence()->body);
         descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(&event->body), eventTransfer,
                                &event->body);
+    }
+    // The plug-in's report of control ports' values, as the host passes it on.
+    void reportFromPlugIn(LV2UI_Handle ui, const lv2editor::ControlValues& values)
+    {
+        const lv2editor::Urids urids(map.map);
+        std::uint64_t buffer[32];
+        LV2_Atom_Forge forge;
+        lv2_atom_forge_init(&forge, &map.map);
+        lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer), sizeof buffer);
+        ASSERT_TRUE(lv2editor::writeControls(forge, urids, values));
+        const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer);
+        descriptor->port_event(ui, lv2port::notify(lv2port::stereo), lv2_atom_total_size(atom), eventTransfer, atom);
     }
     // A left click at the window's device pixels.
     void click(int x, int y)
@@ -131,8 +143,8 @@ TEST_F(Lv2Ui, opensAChildOfTheHostsWindowWithSizeHintsAndAsksForTheLook)
     ASSERT_NE(hints, nullptr);
     ASSERT_EQ(xcb_get_property_value_length(hints), 18 * 4);
     const auto* h = static_cast<const std::uint32_t*>(xcb_get_property_value(hints));
-    EXPECT_EQ(h[5], 900u); // the smallest size
-    EXPECT_EQ(h[6], 560u);
+    EXPECT_EQ(h[5], 450u); // the smallest size: the smallest zoom
+    EXPECT_EQ(h[6], 280u);
     EXPECT_EQ(h[15], 900u); // the base size
     EXPECT_EQ(h[16], 560u);
     std::free(hints);
@@ -214,6 +226,32 @@ TEST_F(Lv2Ui, takesTheLookAndSizeThePlugInSavedAndTellsItTheUsersChoice)
     idle(ui, 150);
     EXPECT_EQ(told.messages.size(), 2u);
     EXPECT_NE(host.capture(windowOf()).argb, silver.argb);
+    descriptor->cleanup(ui);
+}
+
+// A host that never passes a preset's values on to the UI: the plug-in's report of them draws
+// them as a port event does, and nothing is written back.
+TEST_F(Lv2Ui, drawsTheControlValuesThePlugInReportsAndWritesNothingBack)
+{
+    LV2UI_Handle ui = open();
+    ASSERT_NE(ui, nullptr);
+    idle(ui, 150);
+    const x11host::Pixels before = host.capture(windowOf());
+    const Preset& fall = Mini::presets[4];
+    lv2editor::ControlValues report;
+    for (std::uint32_t id : {Mini::Waveform, Mini::Depth, Mini::Resonance})
+        report.add(lv2port::firstParam + id, lv2port::plain(id, fall.values[id]));
+    reportFromPlugIn(ui, report);
+    idle(ui, 150);
+    const x11host::Pixels reported = host.capture(windowOf());
+    EXPECT_NE(reported.argb, before.argb);
+
+    // The same values as port events, as hosts that pass them on send them too: nothing moves.
+    for (std::uint32_t k = 0; k < report.count; ++k)
+        descriptor->port_event(ui, report.ports[k], sizeof(float), 0, &report.values[k]);
+    idle(ui, 150);
+    EXPECT_EQ(host.capture(windowOf()).argb, reported.argb);
+    EXPECT_TRUE(told.values.empty()) << "a report is written back";
     descriptor->cleanup(ui);
 }
 

@@ -9,7 +9,7 @@
       render the same input as kalmoro-render through the VST 3 bundle, at the same setting
   hosts.py jalv BUNDLE WORK
       jalv, on a dummy JACK server of its own, runs the plug-in, loads each preset by its URI
-      and reports the preset's values; the meter reports a value in [0, 1]
+      and reports the preset's values, but not the meter, which is not for generic views
 
 Every file, log and rendering is left in WORK for a look after a failure. Exit code 0 when every
 check passes; otherwise each failure is printed.
@@ -253,9 +253,9 @@ def jalv(bundle, work):
                 for symbol, value in wanted.items():
                     if abs(got[symbol] - value) > 1e-5 * max(1.0, abs(value)):
                         fail(f"jalv {uri}: after {preset}, {symbol} is {got[symbol]}, expected {value}")
-            meters = [float(v) for v in re.findall(r"meter = ([-\d.]+)", text)]
-            if not meters or not all(0.0 <= m <= 1.0 for m in meters):
-                fail(f"jalv {uri}: the meter reports {meters}, expected values in [0, 1]")
+            # The meter is the panel's needle, not a number for generic views (pprops:notOnGUI).
+            if re.search(r"meter = ", text):
+                fail(f"jalv {uri}: lists the meter among the controls in {log}")
     finally:
         jackd.terminate()
         try:
