@@ -979,7 +979,7 @@ TEST_F(LearntWindow, aQueueOfStaleSizesEndsAtTheLastAndDrawsOnce)
 
 TEST_F(LearntWindow, itsOwnResizeIsNotTheHostsAndAStaleSizeBeforeItIsNone)
 {
-    hostResizes(window, 1000, 650);  // heard only after the panel resized itself
+    hostResizes(window, 1000, 650);    // heard only after the panel resized itself
     session.show({Mini::Silver, 1.5}); // a saved project's size
     serveFor(3 * tick);
     EXPECT_EQ(sizeOf(window), std::pair(1350, 840));
