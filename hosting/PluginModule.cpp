@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bundle folder's name for the platform, and the module's entry points there.
+// The bundle folder's name for the processor this loader is compiled for (a bundle may carry one
+// folder for each), and the module's entry points there.
 #if defined(_WIN32)
 constexpr const char* bundleArch = "x86_64-win";
 constexpr const char* libraryExtension = ".vst3";
@@ -21,7 +22,13 @@ constexpr const char* entryName = "InitDll";
 constexpr const char* exitName = "ExitDll";
 using EntryFunction = bool (*)();
 #else
+#if defined(__x86_64__)
 constexpr const char* bundleArch = "x86_64-linux";
+#elif defined(__aarch64__)
+constexpr const char* bundleArch = "aarch64-linux";
+#else
+#error "no VST 3 bundle folder known for this processor"
+#endif
 constexpr const char* libraryExtension = ".so";
 constexpr const char* entryName = "ModuleEntry";
 constexpr const char* exitName = "ModuleExit";
