@@ -1,7 +1,8 @@
 // What the bundle carries beside its module, checked against the module itself: each module in the
-// folder of its own processor, moduleinfo.json against what the factory answers, the snapshots it lists, and the factory presets loaded back
-// into a processor and a controller, as a host loads them: through the SDK's PresetFile, and
-// through our own hosting layer that the tools load presets with.
+// folder of its own processor, moduleinfo.json against what the factory answers, the snapshots it
+// lists, and the factory presets loaded back into a processor and a controller, as a host loads
+// them: through the SDK's PresetFile, and through our own hosting layer that the tools load
+// presets with.
 #include "editor/Presets.h"
 #include "host/HostFixture.h"
 #include "hosting/HostedEffect.h"
@@ -86,10 +87,8 @@ std::string bundleFolderOf(const fs::path& binary)
         return v;
     };
     constexpr std::uint32_t elfX86_64 = 62, elfAarch64 = 183, peAmd64 = 0x8664, peArm64 = 0xaa64;
-    if (bytes.size() > 20 && std::memcmp(bytes.data(),
-                                         "\x7f"
-                                         "ELF",
-                                         4) == 0)
+    constexpr char elfMagic[] = {0x7f, 'E', 'L', 'F'};
+    if (bytes.size() > 20 && std::memcmp(bytes.data(), elfMagic, sizeof elfMagic) == 0)
     {
         const std::uint32_t machine = littleEndian(18, 2);
         return machine == elfX86_64 ? "x86_64-linux" : machine == elfAarch64 ? "aarch64-linux" : "";
