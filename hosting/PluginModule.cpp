@@ -68,6 +68,23 @@ fs::path libraryPathFor(const std::string& given)
     return path.make_preferred(); // LoadLibrary takes backslashes only
 }
 
+// For a bundle without this processor's folder (Kalmoro.vst3/Contents/<arch>/ absent): the
+// error naming the processors the bundle has modules for instead. Empty otherwise.
+std::string missingFolderError(const fs::path& library)
+{
+    std::error_code ec;
+    const fs::path folder = library.parent_path();
+    const fs::path contents = folder.parent_path();
+    if (folder.filename() != bundleArch || contents.filename() != "Contents" || fs::exists(folder, ec))
+        return {};
+    std::string others;
+    for (const fs::directory_entry& entry : fs::directory_iterator(contents, ec))
+        if (entry.is_directory(ec) && entry.path().filename() != "Resources")
+            others += (others.empty() ? "" : ", ") + entry.path().filename().string();
+    return contents.parent_path().filename().string() + " has no module for " + bundleArch +
+           (others.empty() ? std::string() : ", only for " + others);
+}
+
 } // namespace
 
 PluginModule::PluginModule(const std::string& path)
@@ -83,6 +100,12 @@ PluginModule::PluginModule(const std::string& path)
     if (!library)
         loadError = dlerror();
 #endif
+    if (!library)
+    {
+        const std::string missing = missingFolderError(file);
+        if (!missing.empty())
+            loadError = missing;
+    }
 }
 
 PluginModule::~PluginModule()

@@ -48,21 +48,25 @@ for precision in 32 64; do
   done
 done
 
-# refused <what> <command...>: the command fails with kalmoro-render's error, on no signal.
+# refused <what> <message> <command...>: the command fails with kalmoro-render's error, on no signal.
 refused() {
-  local what=$1 status
-  shift
+  local what=$1 message=$2 status
+  shift 2
   "$@" > refused.log 2>&1
   status=$?
   [ $status -ne 0 ] && [ $status -lt 128 ] || fail "$what: exit status $status, expected a plain error"
-  grep -q "cannot load the plug-in" refused.log || fail "$what: no word of the plug-in not loading: $(cat refused.log)"
+  grep -q "cannot load the plug-in: $message" refused.log || fail "$what: not '$message': $(cat refused.log)"
 }
-refused "the native host offered the target's bundle" "$native_render" --plugin "$target/Kalmoro.vst3" out.wav
-refused "the target's host offered the native bundle" "$target_render" --plugin "$native/Kalmoro.vst3" out.wav
 target_module=$(find "$target/Kalmoro.vst3/Contents" -name Kalmoro.so)
 native_module=$(find "$native/Kalmoro.vst3/Contents" -name Kalmoro.so)
-refused "the native host given the target's module" "$native_render" --plugin "$target_module" out.wav
-refused "the target's host given the native module" "$target_render" --plugin "$native_module" out.wav
+target_folder=$(basename "$(dirname "$target_module")")
+native_folder=$(basename "$(dirname "$native_module")")
+refused "the native host offered the target's bundle" "Kalmoro.vst3 has no module for $native_folder, only for $target_folder" \
+  "$native_render" --plugin "$target/Kalmoro.vst3" out.wav
+refused "the target's host offered the native bundle" "Kalmoro.vst3 has no module for $target_folder, only for $native_folder" \
+  "$target_render" --plugin "$native/Kalmoro.vst3" out.wav
+refused "the native host given the target's module" "$target_module" "$native_render" --plugin "$target_module" out.wav
+refused "the target's host given the native module" "$native_module" "$target_render" --plugin "$native_module" out.wav
 [ -e out.wav ] && fail "a refused render left out.wav"
 mkdir -p lv2 && ln -sfn "$target/Kalmoro.lv2" lv2/Kalmoro.lv2
 LV2_PATH=$work/lv2 lv2file -i input.wav -o lv2file.wav http://kalmoro-dsp.example/lv2/kalmoro > lv2file.log 2>&1
