@@ -13,7 +13,7 @@ OUT ?= out/demo
 FUZZ_SECONDS ?= 600
 DIST ?= out/dist
 
-.PHONY: all deps linux windows arm64 sanitize tsan fuzzers lint test fuzz demo clean
+.PHONY: all deps linux windows arm64 sanitize tsan fuzzers web lint test fuzz demo clean
 
 all: linux windows
 
@@ -44,10 +44,15 @@ fuzzers: deps
 	cmake --preset linux-fuzz $(CMAKE_ARGS)
 	cmake --build --preset linux-fuzz
 
+# The browser page (web/) into build/web/page/.
+web: deps
+	cmake --preset web $(CMAKE_ARGS)
+	cmake --build --preset web
+
 lint: linux
 	tools/lint.sh build/linux
 
-test: linux windows sanitize tsan fuzzers arm64 lint
+test: linux windows sanitize tsan fuzzers web arm64 lint
 	ctest --preset linux
 	ctest --preset linux-sanitize
 	ctest --preset linux-tsan
@@ -58,8 +63,9 @@ test: linux windows sanitize tsan fuzzers arm64 lint
 fuzz: fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset linux-fuzz -L '^fuzz$$' --verbose --timeout $$(($(FUZZ_SECONDS) + 600))
 
-demo: linux windows arm64
+demo: linux windows web arm64
 	tools/demo.sh build/linux build/windows $(OUT)
+	node tools/web-demo.mjs build/web/page out/web $(OUT)
 	tools/dist.sh build/linux build/windows build/linux-arm64 $(DIST)
 
 clean:

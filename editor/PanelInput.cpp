@@ -154,7 +154,7 @@ void PanelInput::stepSwitch(ParamID id)
 
 void PanelInput::send(ParamID id, double value)
 {
-    const double v = Mini::quantize(id, Mini::clamp01(value));
+    const double v = Mini::cleaned(id, value);
     host.setValue(id, v);
     host.performEdit(id, v);
     host.repaint();

@@ -59,7 +59,7 @@ void Engine::applyDue(std::int32_t sample, ParamPoints& points)
 {
     for (ParamPoint p{}; points.takeDue(sample, p);)
         if (Mini::isParam(p.id))
-            targets[p.id] = Mini::quantize(p.id, Mini::clamp01(p.value));
+            targets[p.id] = Mini::cleaned(p.id, p.value);
 }
 
 template <typename Sample>

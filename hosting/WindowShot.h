@@ -2,6 +2,7 @@
 // Windows only: the editor tests and the editor-shot demo both photograph the editor with it.
 #pragma once
 
+#include "hosting/Pixels.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -10,13 +11,7 @@
 
 namespace shot {
 
-struct Pixels
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb; // 0xAARRGGBB, alpha 0xFF, row-major
-    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
-};
+using hosting::Pixels;
 
 // The client area as it is on screen now.
 Pixels capture(HWND window);

@@ -5,6 +5,7 @@
 // screenshots and the idle benchmark use it. Not thread-safe: one thread, like a host's UI.
 #pragma once
 
+#include "hosting/Pixels.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <xcb/xcb.h>
@@ -16,13 +17,7 @@
 
 namespace x11host {
 
-struct Pixels
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb; // 0xAARRGGBB, alpha 0xFF, row-major
-    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
-};
+using hosting::Pixels;
 
 bool savePng(const Pixels& pixels, const std::string& path);
 

@@ -8,6 +8,7 @@
 // an object of type EditorWanted, as it does when it opens.
 #pragma once
 
+#include "params/Identity.h"
 #include "params/Mini.h"
 
 #include <lv2/atom/forge.h>
@@ -18,10 +19,10 @@
 
 namespace lv2editor {
 
-constexpr const char* editorUri = "http://kalmoro-dsp.example/lv2/kalmoro#Editor";
-constexpr const char* editorWantedUri = "http://kalmoro-dsp.example/lv2/kalmoro#EditorWanted";
-constexpr const char* lookUri = "http://kalmoro-dsp.example/lv2/kalmoro#look";
-constexpr const char* zoomUri = "http://kalmoro-dsp.example/lv2/kalmoro#zoom";
+constexpr const char* editorUri = KALMORO_LV2_URI "#Editor";
+constexpr const char* editorWantedUri = KALMORO_LV2_URI "#EditorWanted";
+constexpr const char* lookUri = KALMORO_LV2_URI "#look";
+constexpr const char* zoomUri = KALMORO_LV2_URI "#zoom";
 
 struct Setting
 {

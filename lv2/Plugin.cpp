@@ -78,8 +78,10 @@ public:
     void run(std::uint32_t frames)
     {
         PortPoints points;
+        // A port counts as changed unless every bit is the same, so a NaN the host keeps
+        // sending is taken once.
         for (std::uint32_t id = 0; id < paramCount; ++id)
-            if (params[id] && !(known[id] && sameFloat(*params[id], seen[id])))
+            if (params[id] && !(known[id] && Mini::sameBits(*params[id], seen[id])))
             {
                 seen[id] = *params[id];
                 known[id] = true;
@@ -116,16 +118,6 @@ private:
     template <typename T> static T* at(T* channel, std::uint32_t offset)
     {
         return channel ? channel + offset : nullptr;
-    }
-
-    // A port value counts as changed unless every bit is the same, so a NaN the host keeps
-    // sending is taken once.
-    static bool sameFloat(float a, float b)
-    {
-        std::uint32_t x, y;
-        std::memcpy(&x, &a, sizeof x);
-        std::memcpy(&y, &b, sizeof y);
-        return x == y;
     }
 
     const lv2port::Layout& layout;

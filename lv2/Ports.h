@@ -3,6 +3,7 @@
 // plain units; these rules turn them into the normalized values every other layer works with.
 #pragma once
 
+#include "params/Identity.h"
 #include "params/Mini.h"
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 namespace lv2port {
 
 // Stable identifiers of the two plug-ins, one per channel layout.
-constexpr const char* stereoUri = "http://kalmoro-dsp.example/lv2/kalmoro";
-constexpr const char* monoUri = "http://kalmoro-dsp.example/lv2/kalmoro-mono";
+constexpr const char* stereoUri = KALMORO_LV2_URI;
+constexpr const char* monoUri = KALMORO_LV2_URI "-mono";
 
 // Port indices: the parameters first, by ParamId, so both plug-ins share them.
 constexpr std::uint32_t firstParam = 0;
@@ -19,17 +20,18 @@ constexpr std::uint32_t meter = paramCount;
 constexpr std::uint32_t firstAudio = meter + 1; // inputs, then outputs
 
 // Each plug-in's panel (the same X11 UI binary serves both).
-constexpr const char* stereoUiUri = "http://kalmoro-dsp.example/lv2/kalmoro#ui";
-constexpr const char* monoUiUri = "http://kalmoro-dsp.example/lv2/kalmoro-mono#ui";
+constexpr const char* stereoUiUri = KALMORO_LV2_URI "#ui";
+constexpr const char* monoUiUri = KALMORO_LV2_URI "-mono#ui";
 
 struct Layout
 {
     const char* uri;
     const char* uiUri;
-    int channels; // per direction
+    const char* name; // as hosts list the plug-in
+    int channels;     // per direction
 };
-constexpr Layout stereo{stereoUri, stereoUiUri, 2};
-constexpr Layout mono{monoUri, monoUiUri, 1};
+constexpr Layout stereo{stereoUri, stereoUiUri, KALMORO_NAME, 2};
+constexpr Layout mono{monoUri, monoUiUri, KALMORO_NAME " Mono", 1};
 
 constexpr std::uint32_t audioIn(const Layout&, int channel) { return firstAudio + static_cast<std::uint32_t>(channel); }
 constexpr std::uint32_t audioOut(const Layout& l, int channel)

@@ -1,6 +1,7 @@
 // The class factory: what the module tells a host about itself and its two classes.
 #include "controller/Controller.h"
 #include "params/ClassIds.h"
+#include "params/Identity.h"
 #include "processor/Processor.h"
 #include "vst3/Boundary.h"
 
@@ -13,10 +14,9 @@ using namespace Steinberg;
 
 namespace {
 
-// Vendor, contact and version are the project's (CMakeLists.txt).
-const PFactoryInfo factoryInfo(KALMORO_VENDOR, "", "mailto:" KALMORO_EMAIL, PFactoryInfo::kUnicode);
+const PFactoryInfo factoryInfo(identity::vendor, "", "mailto:" KALMORO_EMAIL, PFactoryInfo::kUnicode);
 
-constexpr const char* classVersion = KALMORO_VERSION;
+constexpr const char* classVersion = identity::version;
 constexpr const char* sdkVersion = "VST 3.8.1"; // the SDK release the plug-in is written against
 
 // The SDK's factory takes its pointers on trust (a full SDK's dereferences a null class or
@@ -57,11 +57,11 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
     return withoutExceptions(nullptr, []() -> IPluginFactory* {
         IPtr<CPluginFactory> factory = owned(new Factory(factoryInfo));
         static const PClassInfo2 processorClass(processorID.toTUID(), PClassInfo::kManyInstances, kVstAudioEffectClass,
-                                                "Kalmoro", Vst::kDistributable, Vst::PlugType::kFxFilter, "",
+                                                identity::name, Vst::kDistributable, Vst::PlugType::kFxFilter, "",
                                                 classVersion, sdkVersion);
         factory->registerClass(&processorClass, Processor::create);
         static const PClassInfo2 controllerClass(controllerID.toTUID(), PClassInfo::kManyInstances,
-                                                 kVstComponentControllerClass, "Kalmoro Controller", 0, "", "",
+                                                 kVstComponentControllerClass, KALMORO_NAME " Controller", 0, "", "",
                                                  classVersion, sdkVersion);
         factory->registerClass(&controllerClass, Controller::create);
         gPluginFactory = factory;

@@ -1,4 +1,15 @@
 #include "params/ClassIds.h"
 
-const Steinberg::FUID processorID(0x6B616C6D, 0x6F726F20, 0x77686F2D, 0x77686F01);
-const Steinberg::FUID controllerID(0x6B616C6D, 0x6F726F20, 0x77686F2D, 0x77686F02);
+#include "params/Identity.h"
+
+namespace {
+
+Steinberg::FUID fuid(const std::uint32_t (&words)[4])
+{
+    return Steinberg::FUID(words[0], words[1], words[2], words[3]);
+}
+
+} // namespace
+
+const Steinberg::FUID processorID = fuid(identity::processorClassId);
+const Steinberg::FUID controllerID = fuid(identity::controllerClassId);

@@ -19,6 +19,8 @@ double quantize(std::uint32_t id, double v)
     return std::round(v * n) / n;
 }
 
+double cleaned(std::uint32_t id, double v) { return quantize(id, clamp01(v)); }
+
 double toPlain(std::uint32_t id, double v)
 {
     const double c = clamp01(v);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // How a normalized value c in [0, 1] maps to the plain value.
 struct Curve
@@ -34,6 +35,7 @@ struct ParamSpec
     std::int32_t steps;  // 0: continuous; otherwise steps + 1 positions
     Curve curve;
     std::array<const char*, maxPositions> positions{}; // Stepped: the name of each position, in order
+    const char* meaning;                               // what it does, in a line, for hosts to show beside the control
 };
 
 constexpr int paramCount = 11;
@@ -82,17 +84,23 @@ constexpr Curve stepped{Curve::Stepped};
 constexpr Curve logarithmic(double ratio, double lnRatio) { return {Curve::Logarithmic, ratio, lnRatio}; }
 
 constexpr std::array<ParamSpec, paramCount> specs{{
-    {"Rate", "Hz", 0.05, 2.0, 0.62, 0, logarithmic(40.0, 3.6888794541139363)},
-    {"Centre", "Hz", 80.0, 8000.0, 0.5, 0, logarithmic(100.0, 4.605170185988092)},
-    {"Depth", "oct", 0.0, 3.0, 0.4, 0, linear},
-    {"Blend", "%", 0.0, 100.0, 0.65, 0, linear},
-    {"Resonance", "Q", 0.5, 6.0, 0.27, 0, linear},
-    {"Input", "dB", -24.0, 12.0, 0.6666666666666666, 0, linear}, // nearest double to 2/3: 0 dB
-    {"Output", "dB", -24.0, 6.0, 0.8, 0, linear},                // 0 dB
-    {"Bypass", "", 0.0, 1.0, 0.0, 1, stepped, {"Off", "On"}},
-    {"Waveform", "", 0.0, 2.0, 0.0, 2, stepped, {"Triangle", "Saw up", "Saw down"}},
-    {"Mode", "", 0.0, 1.0, 1.0, 1, stepped, {"Manual", "LFO"}},
-    {"Range", "", 0.0, 1.0, 0.0, 1, stepped, {"x1", "x10"}},
+    // clang-format off
+    {"Rate", "Hz", 0.05, 2.0, 0.62, 0, logarithmic(40.0, 3.6888794541139363), {},
+     "Speed of the LFO that sweeps the filter, ten times faster at Range x10"},
+    {"Centre", "Hz", 80.0, 8000.0, 0.5, 0, logarithmic(100.0, 4.605170185988092), {},
+     "Centre frequency of the filter sweep"},
+    {"Depth", "oct", 0.0, 3.0, 0.4, 0, linear, {}, "How far the LFO sweeps the filter around the Centre, in octaves"},
+    {"Blend", "%", 0.0, 100.0, 0.65, 0, linear, {}, "Mix of the filtered and the dry signal"},
+    {"Resonance", "Q", 0.5, 6.0, 0.27, 0, linear, {}, "Resonance (Q) of the band-pass filter"},
+    {"Input", "dB", -24.0, 12.0, 0.6666666666666666, 0, linear, {}, // nearest double to 2/3: 0 dB
+     "Gain before the filter"},
+    {"Output", "dB", -24.0, 6.0, 0.8, 0, linear, {}, "Gain after the blend"}, // 0 dB
+    {"Bypass", "", 0.0, 1.0, 0.0, 1, stepped, {"Off", "On"}, "Passes the input through unchanged"},
+    {"Waveform", "", 0.0, 2.0, 0.0, 2, stepped, {"Triangle", "Saw up", "Saw down"}, "Shape of the LFO"},
+    {"Mode", "", 0.0, 1.0, 1.0, 1, stepped, {"Manual", "LFO"},
+     "Whether the LFO sweeps the filter or it stays at the Centre (Manual)"},
+    {"Range", "", 0.0, 1.0, 0.0, 1, stepped, {"x1", "x10"}, "The LFO's rate as set, or ten times it"},
+    // clang-format on
 }};
 
 // ln x for x >= 1 at compile time, worked out in long double so that it rounds to the nearest
@@ -116,8 +124,11 @@ constexpr double lnAtLeastOne(double x)
 
 // A row's fields agree: a stepped row and only a stepped row has steps, and names each of its
 // positions; a logarithmic row's ratio is its range's, and its lnRatio that ratio's logarithm.
+// Every row says what it does.
 constexpr bool rowAgrees(const ParamSpec& s)
 {
+    if (s.meaning == nullptr || *s.meaning == '\0')
+        return false;
     if ((s.curve.kind == Curve::Stepped) != (s.steps > 0) || s.steps >= maxPositions)
         return false;
     for (int i = 0; i < maxPositions; ++i)
@@ -136,6 +147,7 @@ static_assert([] {
 
 // The control meter's fixed properties (ID 100); its plain value equals its normalized value.
 constexpr const char* meterTitle = "Control meter";
+constexpr const char* meterMeaning = "Where the filter is now, on the Centre's scale from 0 (80 Hz) to 1 (8000 Hz)";
 constexpr double meterDefault = 0.5;
 
 // The switches read "on" (Bypass on, Mode LFO, Range x10) at 0.5 and above; NaN reads off.
@@ -149,11 +161,15 @@ constexpr ParamValues defaults()
     return v;
 }
 
-// Two values are the same when every bit is: a NaN (a host may set one) equals itself, and -0
-// differs from +0. A value that has not changed by this rule needs no new work anywhere.
-inline bool sameBits(double a, double b)
+// Two values (float or double) are the same when every bit is: a NaN (a host may set one)
+// equals itself, and -0 differs from +0. A value that has not changed by this rule needs no new
+// work anywhere.
+template <typename Number> bool sameBits(Number a, Number b)
 {
-    std::uint64_t x, y;
+    static_assert(std::is_same_v<Number, float> || std::is_same_v<Number, double>);
+    using Bits = std::conditional_t<std::is_same_v<Number, float>, std::uint32_t, std::uint64_t>;
+    static_assert(sizeof(Bits) == sizeof(Number));
+    Bits x, y;
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
     return x == y;
@@ -166,6 +182,8 @@ constexpr bool isParam(std::uint32_t id) { return id < paramCount; }
 double clamp01(double v);
 // Snaps v onto a stepped parameter's positions (halves away from zero); identity when continuous.
 double quantize(std::uint32_t id, double v);
+// A value as the engine takes it, from a host, the panel or a port: clamp01, then quantize.
+double cleaned(std::uint32_t id, double v);
 double toPlain(std::uint32_t id, double v);
 double toNormalized(std::uint32_t id, double plain);
 

@@ -15,8 +15,18 @@
 // locale, rather than printf and strtod.
 namespace {
 
+// The C++ library of the WebAssembly build (libc++ 14) has no floating-point to_chars or
+// from_chars. There the C library never leaves the C locale (nothing calls setlocale), so
+// snprintf and strtod give the same texts and read the same numbers.
+#if defined(__EMSCRIPTEN__)
+#define KALMORO_FLOAT_CHARCONV 0
+#else
+#define KALMORO_FLOAT_CHARCONV 1
+#endif
+
 bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+#if KALMORO_FLOAT_CHARCONV
 // Whether a number from_chars found out of a double's range is too large rather than too small:
 // whether its leading digit, with the exponent, stands at a non-negative power (of ten, or of
 // two for a hexadecimal number, whose digits count four).
@@ -48,6 +58,8 @@ bool overflows(const char* first, const char* last, bool hexadecimal)
     return exponent >= -power;
 }
 
+#endif
+
 } // namespace
 
 namespace Mini {
@@ -57,9 +69,14 @@ void formatFixed(char* text, std::size_t size, double value, int decimals)
     if (size == 0)
         return;
     char digits[512]; // the longest double in fixed notation, with up to 150 decimals
+#if KALMORO_FLOAT_CHARCONV
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, std::clamp(decimals, 0, 150));
     const std::size_t length = error == std::errc{} ? std::min<std::size_t>(end - digits, size - 1) : 0;
+#else
+    const int written = std::snprintf(digits, sizeof digits, "%.*f", std::clamp(decimals, 0, 150), value);
+    const std::size_t length = written > 0 ? std::min<std::size_t>(static_cast<std::size_t>(written), size - 1) : 0;
+#endif
     std::memcpy(text, digits, length);
     text[length] = '\0';
 }
@@ -109,6 +126,15 @@ std::optional<double> leadingNumber(const char* text)
         ++p;
     if (*p == '+' || *p == '-')
         return std::nullopt;
+#if !KALMORO_FLOAT_CHARCONV
+    if (*p == '\0' || isCSpace(*p)) // strtod would skip space after the sign
+        return std::nullopt;
+    char* end = nullptr;
+    const double read = std::strtod(p, &end);
+    if (end == p)
+        return std::nullopt;
+    return negative ? -read : read;
+#else
     const char* const last = p + std::strlen(p);
     double number = 0;
     std::from_chars_result read{};
@@ -127,6 +153,7 @@ std::optional<double> leadingNumber(const char* text)
         number =
             overflows(hexadecimal ? p + 2 : p, read.ptr, hexadecimal) ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -number : number;
+#endif
 }
 
 } // namespace Mini

@@ -236,7 +236,7 @@ tresult PLUGIN_API Processor::notify(IMessage* message)
     if (isProcessing())
         return kResultOk;
     ParamValues values = effect.values();
-    values[edit.id] = Mini::quantize(edit.id, Mini::clamp01(edit.value));
+    values[edit.id] = Mini::cleaned(edit.id, edit.value);
     effect.load(values);
     return kResultOk;
 }

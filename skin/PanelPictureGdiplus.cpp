@@ -62,18 +62,6 @@ PanelPicture::PanelPicture(Hardware::DeviceScale deviceScale)
 
 PanelPicture::~PanelPicture() = default;
 
-void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
-                         const Hardware::PresetKeys& presetKeys)
-{
-    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys); });
-}
-
-void PanelPicture::paint(Hardware::Skin& skin, int appearance, const ParamValues& values, double meter,
-                         const Hardware::PresetKeys& presetKeys, const Hardware::PixelRect& area)
-{
-    draw([&](Hardware::Canvas& g) { skin.paint(g, appearance, values, meter, presetKeys, area); });
-}
-
 void PanelPicture::draw(const std::function<void(Hardware::Canvas&)>& steps)
 {
     {

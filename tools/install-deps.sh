@@ -15,6 +15,7 @@ packages=(
   lv2-dev liblilv-dev lilv-utils sordi lv2file jalv jackd2
   clang libclang-rt-14-dev clang-format clang-tidy
   nlohmann-json3-dev nsis dpkg-dev devscripts lintian unzip
+  emscripten node-acorn python3-fonttools chromium # the browser page (web/) and its tests
 )
 
 # The aarch64 cross build (preset linux-arm64) and its tests under user-mode qemu: the cross
@@ -34,9 +35,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The page's browser driver, pinned by web/package-lock.json; it drives Debian's chromium and
+# downloads no browser.
+install_web_driver() {
+  local web="$(dirname "$0")/../web"
+  [ -d "$web/node_modules/playwright-core" ] && return 0
+  npm ci --prefix "$web" --ignore-scripts --no-audit --no-fund
+}
+command -v npm >/dev/null || missing+=(npm)
 unpacked=true
 [ -x "$cross_lilv_utils/usr/bin/lv2apply" ] || unpacked=false
-[ ${#missing[@]} -eq 0 ] && $unpacked && exit 0
+if [ ${#missing[@]} -eq 0 ] && $unpacked; then
+  install_web_driver
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: missing packages: ${missing[*]}$($unpacked || echo " lilv-utils:$cross_arch in $cross_lilv_utils")" >&2
@@ -51,3 +63,4 @@ unpack=$(mktemp -d)
 (cd "$unpack" && apt-get -o APT::Sandbox::User=root download "lilv-utils:$cross_arch")
 rm -rf "$cross_lilv_utils" && dpkg-deb -x "$unpack"/lilv-utils_*.deb "$cross_lilv_utils"
 rm -rf "$unpack"
+install_web_driver

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 using namespace Steinberg;
@@ -18,22 +17,10 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double signalSeconds = 4.0;
 
-// Host-side cleaning, as the processor applies it to every arriving point.
-double cleaned(Mini::ParamId id, double v) { return Mini::quantize(id, Mini::clamp01(v)); }
-
 template <typename Sample> void convert(const std::vector<double>& from, std::vector<Sample>& to)
 {
     to.assign(from.begin(), from.end());
 }
-
-std::uint64_t bitsOf(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-template <typename Sample> bool sameBits(Sample a, Sample b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -245,7 +232,7 @@ template <typename Sample> std::string mismatchIn(Setting setting)
         {
             for (; next < schedule.size() && schedule[next].frame == frame + k; ++next)
                 if (Mini::isParam(schedule[next].id))
-                    plain.filter.targets[schedule[next].id] = cleaned(schedule[next].id, schedule[next].value);
+                    plain.filter.targets[schedule[next].id] = Mini::cleaned(schedule[next].id, schedule[next].value);
             const int end =
                 next < schedule.size() && schedule[next].frame < frame + frames ? schedule[next].frame - frame : frames;
             plain.run(start + k, end - k);
@@ -255,7 +242,7 @@ template <typename Sample> std::string mismatchIn(Setting setting)
                 {
                     const Sample expected = bypass ? dry[c][start + k + j] : plain.output(c)[j];
                     const Sample got = production.output(c)[k + j];
-                    if (!sameBits(got, expected))
+                    if (!Mini::sameBits(got, expected))
                     {
                         char text[200];
                         std::snprintf(text, sizeof text,
@@ -267,7 +254,7 @@ template <typename Sample> std::string mismatchIn(Setting setting)
                 }
             k = end;
         }
-        if (bitsOf(production.reportedMeter()) != bitsOf(plain.filter.meterValue))
+        if (!Mini::sameBits(production.reportedMeter(), plain.filter.meterValue))
         {
             char text[200];
             std::snprintf(text, sizeof text, "%s, %d-bit: meter differs after frame %d: %.17g, plain %.17g",

@@ -1,15 +1,19 @@
 // kalmoro-lv2-turtle FOLDER: writes the LV2 bundle's data into FOLDER, from the parameter table,
 // the port layout and the panel's presets, so that nothing of them is written a second time:
-//   manifest.ttl   the two plug-ins and their presets, with where each is described
-//   kalmoro.ttl    each plug-in's ports: names, ranges, defaults, units, scale points; its panel
+//   manifest.ttl   the two plug-ins (with their versions) and their presets, with where each is
+//                  described
+//   kalmoro.ttl    each plug-in's description and ports: names, comments, ranges, defaults,
+//                  units, scale points, the stereo plug-in's port groups; its panel
 //   presets.ttl    the five presets of each plug-in, as the panel names them, on every
 //                  parameter port but the host's bypass
 // Exit code 0, or 1 with the reason when a file cannot be written.
 #include "editor/Presets.h"
 #include "lv2/Ports.h"
+#include "params/Identity.h"
 #include "params/Mini.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +29,7 @@ const char* const prefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/atom#> .
 @prefix foaf: <http://xmlns.com/foaf/0.1/> .
 @prefix lv2: <http://lv2plug.in/ns/lv2core#> .
 @prefix opts: <http://lv2plug.in/ns/ext/options#> .
+@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .
 @prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
@@ -50,6 +55,10 @@ std::string number(double v)
     }
     return text;
 }
+
+// A switch's position as an integer literal: its port is lv2:integer, and its range and default
+// are positions (a preset's values keep their decimal point, see number).
+long position(float plain) { return std::lround(plain); }
 
 std::string quoted(const std::string& s)
 {
@@ -102,14 +111,18 @@ std::string presetUri(const lv2port::Layout& layout, const Preset& preset)
     return std::string(layout.uri) + "/presets/" + slug(Mini::titleText(preset));
 }
 
+// The version is in the manifest, where a host that finds two bundles of a plug-in reads which
+// is newer without loading either's data.
 void writeManifest(std::ostream& out)
 {
     out << prefixes;
     for (const lv2port::Layout* l : layouts)
     {
-        out << "<" << l->uri << ">\n    a lv2:Plugin ;\n    lv2:binary <Kalmoro.so> ;\n"
+        out << "<" << l->uri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << identity::lv2Binary << "> ;\n"
+            << "    lv2:minorVersion " << identity::lv2MinorVersion << " ;\n"
+            << "    lv2:microVersion " << identity::lv2MicroVersion << " ;\n"
             << "    rdfs:seeAlso <kalmoro.ttl> .\n\n";
-        out << "<" << l->uiUri << ">\n    a ui:X11UI ;\n    lv2:binary <KalmoroUI.so> ;\n"
+        out << "<" << l->uiUri << ">\n    a ui:X11UI ;\n    lv2:binary <" << identity::lv2UiBinary << "> ;\n"
             << "    rdfs:seeAlso <kalmoro.ttl> .\n\n";
         for (const Preset& p : Mini::presets)
             out << "<" << presetUri(*l, p) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << l->uri << "> ;\n"
@@ -127,39 +140,44 @@ void writeParamPort(std::ostream& out, std::uint32_t id)
     {
         // The host's own bypass switch drives it; 1 processes.
         out << "        lv2:name \"Enabled\" ;\n"
+            << "        rdfs:comment \"On processes; off passes the input through unchanged\" ;\n"
             << "        lv2:designation lv2:enabled ;\n"
             << "        lv2:portProperty lv2:toggled , lv2:integer ;\n"
-            << "        lv2:default " << number(lv2port::plain(id, s.defaultValue)) << " ;\n"
+            << "        lv2:default " << position(lv2port::plain(id, s.defaultValue)) << " ;\n"
             << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
         return;
     }
     out << "        lv2:name " << quoted(s.name) << " ;\n"
-        << "        lv2:default " << number(lv2port::plain(id, s.defaultValue)) << " ;\n"
-        << "        lv2:minimum " << number(s.minValue) << " ;\n"
-        << "        lv2:maximum " << number(s.maxValue);
+        << "        rdfs:comment " << quoted(s.meaning) << " ;\n";
     if (s.curve.kind == Curve::Stepped)
     {
-        out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
+        out << "        lv2:default " << position(lv2port::plain(id, s.defaultValue)) << " ;\n"
+            << "        lv2:minimum " << position(static_cast<float>(s.minValue)) << " ;\n"
+            << "        lv2:maximum " << position(static_cast<float>(s.maxValue)) << " ;\n"
+            << "        lv2:portProperty lv2:integer , lv2:enumeration";
         for (int i = 0; i <= s.steps; ++i)
             out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(s.positions[i]) << " ; rdf:value " << i << " ]";
         out << "\n";
         return;
     }
+    out << "        lv2:default " << number(lv2port::plain(id, s.defaultValue)) << " ;\n"
+        << "        lv2:minimum " << number(s.minValue) << " ;\n"
+        << "        lv2:maximum " << number(s.maxValue);
     if (s.curve.kind == Curve::Logarithmic)
         out << " ;\n        lv2:portProperty pprops:logarithmic";
     out << " ;\n        units:unit " << unit(s.unit) << "\n";
 }
 
-// The panel: it needs the host's window and URIDs, takes idle calls, gestures, a resize and the
-// scale factor where the host gives them, and hears every control port and the plug-in's
-// messages.
+// The panel: it needs the host's window and URIDs, takes idle calls, gestures and the scale
+// factor where the host gives them, and hears every control port and the plug-in's messages.
+// It lists no ui:resize, which LV2 has deprecated: it takes the size its window is given.
 void writeUi(std::ostream& out, const lv2port::Layout& l)
 {
     out << "<" << l.uiUri << ">\n"
         << "    a ui:X11UI ;\n"
-        << "    lv2:binary <KalmoroUI.so> ;\n"
+        << "    lv2:binary <" << identity::lv2UiBinary << "> ;\n"
         << "    lv2:requiredFeature ui:parent , urid:map ;\n"
-        << "    lv2:optionalFeature ui:idleInterface , ui:touch , ui:resize , opts:options ;\n"
+        << "    lv2:optionalFeature ui:idleInterface , ui:touch , opts:options ;\n"
         << "    lv2:extensionData ui:idleInterface ;\n"
         << "    opts:supportedOption ui:scaleFactor";
     for (std::uint32_t id = 0; id <= lv2port::meter; ++id)
@@ -169,35 +187,47 @@ void writeUi(std::ostream& out, const lv2port::Layout& l)
         << "> ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ] .\n\n";
 }
 
-// Who makes the plug-ins and under which licence, as hosts show it.
-struct Project
-{
-    const char* vendor;
-    const char* email;
-    const char* homepage;
-    const char* license;
-    int minorVersion;
-    int microVersion;
-};
+// The stereo plug-in's audio as two port groups, so that hosts pair its channels.
+std::string groupUri(const lv2port::Layout& l, bool input) { return std::string(l.uri) + (input ? "#in" : "#out"); }
 
-void writePlugins(std::ostream& out, const Project& project)
+void writePortGroups(std::ostream& out, const lv2port::Layout& l)
+{
+    out << "<" << groupUri(l, true) << ">\n"
+        << "    a pg:StereoGroup , pg:InputGroup ;\n"
+        << "    lv2:symbol \"in\" ;\n"
+        << "    rdfs:label \"Input\" .\n\n"
+        << "<" << groupUri(l, false) << ">\n"
+        << "    a pg:StereoGroup , pg:OutputGroup ;\n"
+        << "    lv2:symbol \"out\" ;\n"
+        << "    rdfs:label \"Output\" ;\n"
+        << "    pg:source <" << groupUri(l, true) << "> .\n\n";
+}
+
+// Who makes the plug-ins and under which licence, as hosts show it.
+void writePlugins(std::ostream& out)
 {
     out << prefixes;
     for (const lv2port::Layout* l : layouts)
     {
+        const bool stereo = l->channels == 2;
+        if (stereo)
+            writePortGroups(out, *l);
         out << "<" << l->uri << ">\n"
             << "    a lv2:Plugin , lv2:BandpassPlugin , doap:Project ;\n"
-            << "    doap:name " << quoted(l->channels == 1 ? "Kalmoro Mono" : "Kalmoro") << " ;\n"
-            << "    doap:license <" << project.license << "> ;\n"
-            << "    doap:maintainer [\n        foaf:name " << quoted(project.vendor) << " ;\n"
-            << "        foaf:mbox <mailto:" << project.email << "> ;\n"
-            << "        foaf:homepage <" << project.homepage << ">\n    ] ;\n"
-            << "    lv2:minorVersion " << project.minorVersion << " ;\n"
-            << "    lv2:microVersion " << project.microVersion << " ;\n"
+            << "    doap:name " << quoted(l->name) << " ;\n"
+            << "    rdfs:comment " << quoted(std::string(identity::summary) + (stereo ? ", stereo" : ", mono"))
+            << " ;\n"
+            << "    doap:license <" << identity::license << "> ;\n"
+            << "    doap:maintainer [\n        foaf:name " << quoted(identity::vendor) << " ;\n"
+            << "        foaf:mbox <mailto:" << identity::email << "> ;\n"
+            << "        foaf:homepage <" << identity::homepage << ">\n    ] ;\n"
             << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
             << "    lv2:extensionData state:interface ;\n"
-            << "    ui:ui <" << l->uiUri << "> ;\n"
-            << "    lv2:port [\n";
+            << "    ui:ui <" << l->uiUri << "> ;\n";
+        if (stereo)
+            out << "    pg:mainInput <" << groupUri(*l, true) << "> ;\n"
+                << "    pg:mainOutput <" << groupUri(*l, false) << "> ;\n";
+        out << "    lv2:port [\n";
         for (std::uint32_t id = 0; id < paramCount; ++id)
         {
             writeParamPort(out, id);
@@ -207,6 +237,7 @@ void writePlugins(std::ostream& out, const Project& project)
             << "        lv2:index " << lv2port::meter << " ;\n"
             << "        lv2:symbol \"meter\" ;\n"
             << "        lv2:name " << quoted(Mini::meterTitle) << " ;\n"
+            << "        rdfs:comment " << quoted(Mini::meterMeaning) << " ;\n"
             << "        lv2:default " << number(Mini::meterDefault) << " ;\n"
             << "        lv2:minimum 0 ;\n        lv2:maximum 1\n";
         const char* const sides[] = {"left", "right"};
@@ -215,13 +246,22 @@ void writePlugins(std::ostream& out, const Project& project)
             {
                 const bool input = direction == 0;
                 const std::string side = l->channels == 1 ? "" : std::string("_") + sides[c];
+                const std::string comment =
+                    l->channels == 1
+                        ? std::string(input ? "The signal into the effect" : "The effect's output")
+                        : std::string(c == 0 ? "Left" : "Right") +
+                              (input ? " channel of the signal into the effect" : " channel of the effect's output");
                 const std::string name = std::string(input ? "Input" : "Output") +
                                          (l->channels == 1 ? "" : std::string(c == 0 ? " L" : " R"));
                 out << "    ] , [\n"
                     << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
                     << "        lv2:index " << (input ? lv2port::audioIn(*l, c) : lv2port::audioOut(*l, c)) << " ;\n"
-                    << "        lv2:symbol " << quoted((input ? "in" : "out") + side) << " ;\n"
-                    << "        lv2:name " << quoted(name) << "\n";
+                    << "        lv2:symbol " << quoted((input ? "in" : "out") + side) << " ;\n";
+                if (stereo)
+                    out << "        pg:group <" << groupUri(*l, input) << "> ;\n"
+                        << "        lv2:designation pg:" << sides[c] << " ;\n";
+                out << "        lv2:name " << quoted(name) << " ;\n"
+                    << "        rdfs:comment " << quoted(comment) << "\n";
             }
         // The panel's look and size, between the plug-in and its UI (lv2/EditorSetting.h); a
         // host without a UI may leave both unconnected.
@@ -231,14 +271,16 @@ void writePlugins(std::ostream& out, const Project& project)
             << "        lv2:portProperty lv2:connectionOptional ;\n"
             << "        lv2:index " << lv2port::control(*l) << " ;\n"
             << "        lv2:symbol \"control\" ;\n"
-            << "        lv2:name \"Panel in\"\n"
+            << "        lv2:name \"Panel in\" ;\n"
+            << "        rdfs:comment \"The panel's look and size, from its UI\"\n"
             << "    ] , [\n"
             << "        a lv2:OutputPort , atom:AtomPort ;\n"
             << "        atom:bufferType atom:Sequence ;\n"
             << "        lv2:portProperty lv2:connectionOptional ;\n"
             << "        lv2:index " << lv2port::notify(*l) << " ;\n"
             << "        lv2:symbol \"notify\" ;\n"
-            << "        lv2:name \"Panel out\"\n"
+            << "        lv2:name \"Panel out\" ;\n"
+            << "        rdfs:comment \"The panel's look and size, to its UI\"\n"
             << "    ] .\n\n";
         writeUi(out, *l);
     }
@@ -288,8 +330,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     std::ostringstream manifest, plugins, presets;
     writeManifest(manifest);
-    writePlugins(plugins, {KALMORO_VENDOR, KALMORO_EMAIL, KALMORO_HOMEPAGE, KALMORO_LICENSE, KALMORO_MINOR_VERSION,
-                           KALMORO_MICRO_VERSION});
+    writePlugins(plugins);
     writePresets(presets);
     const bool written = writeFile(folder + "/manifest.ttl", manifest.str()) &&
                          writeFile(folder + "/kalmoro.ttl", plugins.str()) &&

@@ -127,10 +127,7 @@ public:
 private:
     // PanelSession::Host: the ports' plain values as the panel's normalized ones, cleaned as the
     // plug-in cleans them.
-    double value(PanelSession::ParamID id) override
-    {
-        return Mini::quantize(id, Mini::clamp01(lv2port::normalized(id, ports[id])));
-    }
+    double value(PanelSession::ParamID id) override { return Mini::cleaned(id, lv2port::normalized(id, ports[id])); }
     double meter() override { return ports[lv2port::meter]; }
     void setValue(PanelSession::ParamID id, double v) override { ports[id] = lv2port::plain(id, v); }
     void performEdit(PanelSession::ParamID id, double v) override

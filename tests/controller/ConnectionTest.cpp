@@ -8,6 +8,7 @@
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
 #include "support/SavedValues.h"
+#include "support/Vst3Plugin.h"
 #include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
@@ -40,33 +41,13 @@ namespace {
 
 constexpr double rateHz = 48000;
 
-// One processor and one controller from their create functions, held as a host holds them.
-struct Pair
+// One processor and one controller, held as a host holds them.
+struct Pair : testhost::Vst3Plugin
 {
-    IPtr<FUnknown> processorObject = owned(Processor::create(nullptr));
-    FUnknownPtr<IComponent> component{processorObject};
-    FUnknownPtr<IAudioProcessor> audio{processorObject};
-    FUnknownPtr<IConnectionPoint> componentPoint{processorObject};
-    IPtr<Controller> controller =
-        owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
-    FUnknownPtr<IConnectionPoint> controllerPoint{static_cast<IEditController*>(controller.get())};
-
-    explicit Pair(FUnknown* hostContext)
+    explicit Pair(FUnknown* hostContext) : Vst3Plugin(hostContext)
     {
-        EXPECT_EQ(component->initialize(hostContext), kResultOk);
-        EXPECT_EQ(controller->initialize(hostContext), kResultOk);
-        EXPECT_EQ(componentPoint->connect(controllerPoint), kResultOk);
-        EXPECT_EQ(controllerPoint->connect(componentPoint), kResultOk);
+        EXPECT_TRUE(wired) << "both initialized and connected both ways";
     }
-    ~Pair()
-    {
-        componentPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(componentPoint);
-        controller->terminate();
-        component->terminate();
-    }
-    Pair(const Pair&) = delete;
-    Pair& operator=(const Pair&) = delete;
 
     void setUp(int32 sampleSize = kSample32)
     {

@@ -1,10 +1,10 @@
 // The Windows editor view and its window under real user32, gdi32 and GDI+: what the host may ask
 // of the view, the paint cycle, the repaint timer and what it repaints.
 #include "HostileCalls.h"
+#include "ResizeCases.h"
 #include "Win32Harness.h"
 
 #include "editor/PanelWindow.h"
-#include "support/ByteStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -336,18 +336,10 @@ TEST_F(HostTest, resizedByTheUser)
     // Each size against a new view that opens at it: the same pixels. (GDI+ anti-aliases slanted
     // lines a little differently into the window's bitmap than into the panel picture's, so the
     // picture is the oracle of the Linux editor only; here a few reference pixels place the panel.)
-    struct Case
-    {
-        int askedWidth, askedHeight, width, height;
-    } cases[] = {{1350, 1000, 1350, 840}, {450, 280, 450, 280}, {1800, 1120, 1800, 1120}};
-    for (const Case& c : cases)
+    for (const resize::Case& c : resize::cases)
     {
         SCOPED_TRACE(c.askedWidth);
-        Steinberg::ViewRect asked(0, 0, c.askedWidth, c.askedHeight);
-        ASSERT_EQ(editor->checkSizeConstraint(&asked), kResultTrue);
-        EXPECT_EQ(asked.getWidth(), c.width);
-        EXPECT_EQ(asked.getHeight(), c.height);
-        ASSERT_EQ(editor->onSize(&asked), kResultTrue);
+        ASSERT_NO_FATAL_FAILURE(resize::askAndGive(*editor, c));
         HWND w = windowOf(editor);
         RECT client{};
         GetClientRect(w, &client);
@@ -370,10 +362,7 @@ TEST_F(HostTest, resizedByTheUser)
         UpdateWindow(windowOf(editor));
         EXPECT_EQ(differing(resized, probe::windowPixels(windowOf(editor)), c.width, c.height), 0);
     }
-    EXPECT_EQ(controller->editorZoom, 2.0);
-    Steinberg::ViewRect minimised(0, 0, 0, 0);
-    ASSERT_EQ(editor->onSize(&minimised), kResultTrue);
-    EXPECT_EQ(controller->editorZoom, 2.0) << "a minimised window is no size the user chose";
+    ASSERT_NO_FATAL_FAILURE(resize::minimiseKeepsTheZoom(*editor, *controller));
     RECT client{};
     GetClientRect(windowOf(editor), &client);
     EXPECT_EQ(client.right, 1800);
@@ -393,14 +382,14 @@ TEST_F(HostTest, resizedByTheUser)
 
     // A host that gives an area of another shape: the panel at its top left, as a view of the
     // fitting size shows it, and the rest the surround colour.
-    Steinberg::ViewRect odd(0, 0, 1700, 760);
+    Steinberg::ViewRect odd(0, 0, resize::oddWidth, resize::oddHeight);
     ASSERT_EQ(editor->onSize(&odd), kResultTrue);
     UpdateWindow(w);
     const probe::Pixels oddPixels = probe::windowPixels(w);
-    ASSERT_EQ(oddPixels.width, 1700);
-    ASSERT_EQ(oddPixels.height, 760);
+    ASSERT_EQ(oddPixels.width, resize::oddWidth);
+    ASSERT_EQ(oddPixels.height, resize::oddHeight);
     const std::uint32_t surround = PanelWindow::surroundColor;
-    for (int x : {1222, 1400, 1699})
+    for (int x : {resize::oddPanelWidth + 1, 1400, resize::oddWidth - 1})
         EXPECT_TRUE(
             looksLike(oddPixels.at(x, 400), {static_cast<int>(surround >> 16), static_cast<int>((surround >> 8) & 0xFF),
                                              static_cast<int>(surround & 0xFF)}))
@@ -411,26 +400,12 @@ TEST_F(HostTest, resizedByTheUser)
     editor->release();
     editor = openEditor(large);
     UpdateWindow(windowOf(editor));
-    Steinberg::ViewRect size;
-    ASSERT_EQ(editor->getSize(&size), kResultTrue);
-    EXPECT_EQ(size.getWidth(), 1221);
-    EXPECT_EQ(size.getHeight(), 760);
-    EXPECT_EQ(differing(oddPixels, probe::windowPixels(windowOf(editor)), 1221, 760), 0);
+    resize::expectSize(*editor, resize::oddPanelWidth, resize::oddHeight);
+    EXPECT_EQ(differing(oddPixels, probe::windowPixels(windowOf(editor)), resize::oddPanelWidth, resize::oddHeight), 0);
     editor->removed();
     editor->release();
     DestroyWindow(large);
-    testhost::ByteStream saved;
-    ASSERT_EQ(controller->getState(&saved), kResultOk);
-    Controller* other = new Controller;
-    ASSERT_EQ(other->initialize(nullptr), kResultOk);
-    saved.rewind();
-    ASSERT_EQ(other->setState(&saved), kResultOk);
-    Steinberg::IPlugView* reloaded = other->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_EQ(reloaded->getSize(&size), kResultTrue);
-    EXPECT_EQ(size.getWidth(), 1221);
-    reloaded->release();
-    other->terminate();
-    other->release();
+    resize::expectTheStateKeepsTheSize(*controller, resize::oddPanelWidth, resize::oddHeight);
 }
 
 // Marks the window where the editor would draw, straight on the screen.

@@ -5,6 +5,7 @@
 #include "HostileCalls.h"
 #include "MenuHost.h"
 #include "RecordingHost.h"
+#include "ResizeCases.h"
 #include "hosting/X11Host.h"
 
 #include "controller/Controller.h"
@@ -13,7 +14,6 @@
 #include "editor/Presets.h"
 #include "skin/Layout.h"
 #include "skin/PanelPicture.h"
-#include "support/ByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -588,18 +588,10 @@ TEST_F(X11Editor, resizedByTheUser)
     MiniEditor* editor = openEditor(large);
     EXPECT_EQ(editor->canResize(), kResultTrue);
 
-    struct Case
-    {
-        int askedWidth, askedHeight, width, height;
-    } cases[] = {{1350, 1000, 1350, 840}, {450, 280, 450, 280}, {1800, 1120, 1800, 1120}};
-    for (const Case& c : cases)
+    for (const resize::Case& c : resize::cases)
     {
         SCOPED_TRACE(c.askedWidth);
-        Steinberg::ViewRect asked(0, 0, c.askedWidth, c.askedHeight);
-        ASSERT_EQ(editor->checkSizeConstraint(&asked), kResultTrue);
-        EXPECT_EQ(asked.getWidth(), c.width);
-        EXPECT_EQ(asked.getHeight(), c.height);
-        ASSERT_EQ(editor->onSize(&asked), kResultTrue);
+        ASSERT_NO_FATAL_FAILURE(resize::askAndGive(*editor, c));
         host.run(tick + 50);
         Steinberg::ViewRect size;
         editor->getSize(&size);
@@ -610,10 +602,7 @@ TEST_F(X11Editor, resizedByTheUser)
         EXPECT_EQ(differencesFromPicture(pixels, Hardware::DeviceScale(c.width / 900.0), *controller), 0);
     }
     EXPECT_TRUE(host.resizeRequests.empty()) << "the view never asks back from onSize";
-    EXPECT_EQ(controller->editorZoom, 2.0);
-    Steinberg::ViewRect minimised(0, 0, 0, 0);
-    ASSERT_EQ(editor->onSize(&minimised), kResultTrue);
-    EXPECT_EQ(controller->editorZoom, 2.0) << "a minimised window is no size the user chose";
+    ASSERT_NO_FATAL_FAILURE(resize::minimiseKeepsTheZoom(*editor, *controller));
     EXPECT_EQ(shown(editor).width, 1800);
 
     // A zoom of 1.5: the mouse rules hold in panel pixels.
@@ -636,36 +625,22 @@ TEST_F(X11Editor, resizedByTheUser)
 
     // A host that gives an area of another shape: the panel at its top left, the rest the
     // surround colour, nothing left of what was there before.
-    Steinberg::ViewRect odd(0, 0, 1700, 760);
+    Steinberg::ViewRect odd(0, 0, resize::oddWidth, resize::oddHeight);
     ASSERT_EQ(editor->onSize(&odd), kResultTrue);
     host.run(2 * tick);
     const x11host::Pixels oddPixels = shown(editor);
-    ASSERT_EQ(oddPixels.width, 1700);
-    ASSERT_EQ(oddPixels.height, 760);
+    ASSERT_EQ(oddPixels.width, resize::oddWidth);
+    ASSERT_EQ(oddPixels.height, resize::oddHeight);
     EXPECT_EQ(differencesFromPicture(oddPixels, Hardware::DeviceScale(760 / 560.0), *controller), 0);
-    for (int x : {1222, 1400, 1699})
+    for (int x : {resize::oddPanelWidth + 1, 1400, resize::oddWidth - 1})
         EXPECT_EQ(oddPixels.at(x, 400) & 0xFFFFFFu, PanelWindow::surroundColor) << x;
 
     // A new view opens at the size the user chose; so does one of a controller given the state.
     close(editor);
     Steinberg::IPlugView* again = controller->createView("editor");
-    Steinberg::ViewRect size;
-    ASSERT_EQ(again->getSize(&size), kResultTrue);
-    EXPECT_EQ(size.getWidth(), 1221);
-    EXPECT_EQ(size.getHeight(), 760);
+    resize::expectSize(*again, resize::oddPanelWidth, resize::oddHeight);
     again->release();
-    testhost::ByteStream saved;
-    ASSERT_EQ(controller->getState(&saved), kResultOk);
-    Controller* other = new Controller;
-    ASSERT_EQ(other->initialize(nullptr), kResultOk);
-    saved.rewind();
-    ASSERT_EQ(other->setState(&saved), kResultOk);
-    Steinberg::IPlugView* reloaded = other->createView("editor");
-    ASSERT_EQ(reloaded->getSize(&size), kResultTrue);
-    EXPECT_EQ(size.getWidth(), 1221);
-    reloaded->release();
-    other->terminate();
-    other->release();
+    resize::expectTheStateKeepsTheSize(*controller, resize::oddPanelWidth, resize::oddHeight);
     host.destroyWindow(large);
 }
 

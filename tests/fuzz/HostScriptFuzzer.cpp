@@ -7,10 +7,10 @@
 // Nothing may crash; a block answers kResultOk; finite input gives finite output; the meter point
 // lies in [0, 1]; a save is always a stream the reader accepts; a value set on the controller is
 // saved at once while the processor does not process, and changes nothing while it does.
-#include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
 #include "support/ByteStream.h"
 #include "support/HostDoubles.h"
+#include "support/Vst3Plugin.h"
 #include "vst3/EditMessage.h"
 #include "vst3/ProcessorState.h"
 
@@ -82,7 +82,7 @@ SpeakerArrangement arrangement(FuzzedDataProvider& in)
 }
 
 // One host: the processor and controller, and buffers for the largest block it sends.
-struct Host : Plugin
+struct Host : testhost::HostedVst3Plugin
 {
     // Whether the processor processes, as the host knows it: switched on, or a block (not a
     // flush) ran since the last stop.
@@ -176,12 +176,12 @@ struct Host : Plugin
         const double value = in.ConsumeBool() ? in.ConsumeProbability<double>() : anyDouble(in);
         ParamValues expected = save();
         if (Mini::isParam(id) && !processing())
-            expected[id] = Mini::quantize(id, Mini::clamp01(value));
+            expected[id] = Mini::cleaned(id, value);
         if (byEditor)
         {
-            editor().beginEdit(id);
-            editor().performEdit(id, value);
-            editor().endEdit(id);
+            controller->beginEdit(id);
+            controller->performEdit(id, value);
+            controller->endEdit(id);
         }
         else
             controller->setParamNormalized(id, value);

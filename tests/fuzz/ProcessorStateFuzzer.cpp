@@ -1,10 +1,10 @@
 // The processor state stream from any bytes, through the processor's IComponent::setState and
 // the controller's setComponentState. Both readers agree on what they accept; a refused stream
 // changes nothing; an accepted one is saved back to the bit, before and after a block has run.
-#include "fuzz/Plugin.h"
 #include "fuzz/Require.h"
 #include "support/ByteStream.h"
 #include "support/ProcessorHarness.h"
+#include "support/Vst3Plugin.h"
 
 #include <cstring>
 #include <vector>
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> saved(IComponent& component)
 
 // One processor and controller for the whole run: making them for each input would cost more
 // than the input itself. Each input starts by loading the earlier state into both.
-struct Pair : Plugin
+struct Pair : testhost::HostedVst3Plugin
 {
     testhost::Block<float> block{16, 2, 2};
 };

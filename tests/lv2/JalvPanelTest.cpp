@@ -86,7 +86,7 @@ ParamValues manualSetting()
     for (std::uint32_t id = 0; id < paramCount; ++id)
     {
         const float plain = id == Mini::Mode ? 0.0f : lv2port::plain(id, Mini::specs[id].defaultValue);
-        values[id] = Mini::quantize(id, Mini::clamp01(lv2port::normalized(id, plain)));
+        values[id] = Mini::cleaned(id, lv2port::normalized(id, plain));
     }
     return values;
 }

@@ -20,10 +20,7 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
 // What the engine makes of a port value: the port's rule, then the table's cleaning.
-double engineValue(std::uint32_t id, float plain)
-{
-    return Mini::quantize(id, Mini::clamp01(lv2port::normalized(id, plain)));
-}
+double engineValue(std::uint32_t id, float plain) { return Mini::cleaned(id, lv2port::normalized(id, plain)); }
 
 TEST(Lv2Ports, plainValuesMapToTheTablesNormalizedValues)
 {

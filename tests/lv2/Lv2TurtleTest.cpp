@@ -7,8 +7,10 @@
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
+#include <lv2/port-groups/port-groups.h>
 #include <lv2/port-props/port-props.h>
 #include <lv2/presets/presets.h>
+#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -116,6 +119,104 @@ TEST_P(Lv2Turtle, portsCarryTheTablesNamesRangesDefaultsAndPositions)
     }
 }
 
+// What hosts show and pair beside the ports, and what lv2lint asks of a released plug-in: a
+// description, a comment on every port (a parameter's from the table, which Ardour shows as the
+// control's tooltip), a release's version, the stereo audio in port groups, and no deprecated
+// ui:resize among the UI's features.
+TEST_P(Lv2Turtle, describesThePlugInAndItsPortsAsHostsShowThem)
+{
+    const lv2port::Layout& layout = *GetParam();
+    const bool stereo = layout.channels == 2;
+    LilvNode* comment = node(LILV_NS_RDFS "comment");
+    const auto value = [&](const LilvNode* subject, const char* property) {
+        LilvNode* p = node(property);
+        LilvNode* v = lilv_world_get(world, subject, p, nullptr);
+        lilv_node_free(p);
+        return v;
+    };
+    const LilvNode* uri = lilv_plugin_get_uri(plugin);
+    LilvNode* name = lilv_plugin_get_name(plugin);
+    EXPECT_STREQ(lilv_node_as_string(name), layout.name);
+    lilv_node_free(name);
+    LilvNode* description = lilv_world_get(world, uri, comment, nullptr);
+    ASSERT_NE(description, nullptr);
+    EXPECT_GT(std::string(lilv_node_as_string(description)).size(), 10u);
+    lilv_node_free(description);
+
+    // Even numbers are a release; a minor version of 0 reads as unstable.
+    LilvNode* minor = value(uri, LV2_CORE__minorVersion);
+    LilvNode* micro = value(uri, LV2_CORE__microVersion);
+    ASSERT_TRUE(minor && micro && lilv_node_is_int(minor) && lilv_node_is_int(micro));
+    EXPECT_GT(lilv_node_as_int(minor), 0);
+    EXPECT_EQ(lilv_node_as_int(minor) % 2, 0);
+    EXPECT_EQ(lilv_node_as_int(micro) % 2, 0);
+    lilv_node_free(minor);
+    lilv_node_free(micro);
+
+    for (std::uint32_t index = 0; index < lv2port::portCount(layout); ++index)
+    {
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, index);
+        SCOPED_TRACE(lilv_node_as_string(lilv_port_get_symbol(plugin, port)));
+        LilvNodes* comments = lilv_port_get_value(plugin, port, comment);
+        ASSERT_EQ(lilv_nodes_size(comments), 1u);
+        const std::string text = lilv_node_as_string(lilv_nodes_get_first(comments));
+        lilv_nodes_free(comments);
+        EXPECT_FALSE(text.empty());
+        if (index < paramCount && index != Mini::Bypass)
+        {
+            EXPECT_EQ(text, Mini::specs[index - lv2port::firstParam].meaning);
+        }
+    }
+
+    LilvNode* mainInput = value(uri, LV2_PORT_GROUPS__mainInput);
+    LilvNode* mainOutput = value(uri, LV2_PORT_GROUPS__mainOutput);
+    EXPECT_EQ(mainInput != nullptr, stereo);
+    EXPECT_EQ(mainOutput != nullptr, stereo);
+    if (stereo)
+    {
+        ASSERT_TRUE(mainInput && mainOutput);
+        LilvNode* stereoGroup = node(LV2_PORT_GROUPS__StereoGroup);
+        LilvNode* type = node(LILV_NS_RDF "type");
+        EXPECT_TRUE(lilv_world_ask(world, mainInput, type, stereoGroup));
+        EXPECT_TRUE(lilv_world_ask(world, mainOutput, type, stereoGroup));
+        lilv_node_free(type);
+        lilv_node_free(stereoGroup);
+        LilvNode* groupProperty = node(LV2_PORT_GROUPS__group);
+        LilvNode* designation = node(LV2_CORE__designation);
+        const char* const sides[] = {LV2_PORT_GROUPS__left, LV2_PORT_GROUPS__right};
+        for (int c = 0; c < 2; ++c)
+            for (const auto& [index, group] : {std::pair{lv2port::audioIn(layout, c), mainInput},
+                                               std::pair{lv2port::audioOut(layout, c), mainOutput}})
+            {
+                SCOPED_TRACE(index);
+                const LilvPort* port = lilv_plugin_get_port_by_index(plugin, index);
+                LilvNodes* in = lilv_port_get_value(plugin, port, groupProperty);
+                LilvNodes* as = lilv_port_get_value(plugin, port, designation);
+                ASSERT_TRUE(in && as);
+                EXPECT_TRUE(lilv_node_equals(lilv_nodes_get_first(in), group));
+                EXPECT_STREQ(lilv_node_as_uri(lilv_nodes_get_first(as)), sides[c]);
+                lilv_nodes_free(in);
+                lilv_nodes_free(as);
+            }
+        lilv_node_free(designation);
+        lilv_node_free(groupProperty);
+    }
+    lilv_node_free(mainInput);
+    lilv_node_free(mainOutput);
+
+    LilvNode* ui = node(layout.uiUri);
+    LilvNode* optional = node(LV2_CORE__optionalFeature);
+    LilvNode* resize = node(LV2_UI__resize);
+    LilvNode* touch = node(LV2_UI__touch);
+    EXPECT_TRUE(lilv_world_ask(world, ui, optional, touch));
+    EXPECT_FALSE(lilv_world_ask(world, ui, optional, resize)) << "LV2 has deprecated ui:resize";
+    lilv_node_free(touch);
+    lilv_node_free(resize);
+    lilv_node_free(optional);
+    lilv_node_free(ui);
+    lilv_node_free(comment);
+}
+
 // Each preset, as a host loads it, gives the panel preset of its name: every port value maps
 // back to the preset's value, close enough for the panel to light that preset's key.
 TEST_P(Lv2Turtle, presetsAreThePanelsByNameAndValue)
@@ -171,7 +272,7 @@ TEST_P(Lv2Turtle, presetsAreThePanelsByNameAndValue)
             ASSERT_NE(port, nullptr) << symbol;
             const std::uint32_t id = lilv_port_get_index(plugin, port) - lv2port::firstParam;
             ASSERT_LT(id, static_cast<std::uint32_t>(paramCount)) << symbol;
-            values[id] = Mini::quantize(id, Mini::clamp01(lv2port::normalized(id, plain)));
+            values[id] = Mini::cleaned(id, lv2port::normalized(id, plain));
         }
         EXPECT_EQ(Mini::findPreset(values), index);
         ++found;

@@ -80,7 +80,7 @@ def control_ports(bundle):
     """Each input control port's default and scale points (value -> label), as the bundle
     declares them (both plug-ins alike)."""
     defaults, positions = {}, {}
-    for port in turtle(bundle, "kalmoro.ttl").split("] , ["):
+    for port in re.split(r"lv2:port \[|\] , \[", turtle(bundle, "kalmoro.ttl")):
         symbol, default = re.search(r'lv2:symbol "(\w+)"', port), re.search(r"lv2:default ([-\d.]+)", port)
         if symbol and default and symbol.group(1) in PARAMETERS:
             defaults[symbol.group(1)] = float(default.group(1))
@@ -124,12 +124,10 @@ def compare(case, got, want, tolerance):
 
 
 def valid(bundle):
-    # The specifications as Debian's lv2-dev installs them, and no plug-in's data beside them.
-    # Named with the native architecture: with a cross build's lv2-dev installed beside it
-    # (multiarch), a bare lv2-dev is ambiguous.
-    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout
-    listed = subprocess.run(["dpkg", "-L", "lv2-dev:" + native.strip()], capture_output=True, text=True,
-                            check=True).stdout
+    # The specifications as Debian's lv2-dev installs them, and no plug-in's data beside them (the
+    # native architecture's package: a cross build's may be installed beside it).
+    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout.strip()
+    listed = subprocess.run(["dpkg", "-L", "lv2-dev:" + native], capture_output=True, text=True, check=True).stdout
     specs = [path for path in listed.splitlines() if path.startswith(SPEC_BUNDLES + "/") and path.endswith(".ttl")]
     ours = [os.path.join(bundle, f) for f in sorted(os.listdir(bundle)) if f.endswith(".ttl")]
     result = subprocess.run(["sord_validate", *specs, *ours], capture_output=True, text=True)

@@ -3,24 +3,12 @@
 // only once it is complete.
 #pragma once
 
+#include "render/AudioSource.h"
 #include "render/PendingFile.h"
 
 #include <sndfile.h>
 
 #include <string>
-
-// Where the audio comes from: a file or the built-in demo signal. Frames are interleaved.
-class AudioSource
-{
-public:
-    virtual ~AudioSource() = default;
-    virtual int channels() const = 0;
-    virtual double sampleRateHz() const = 0;
-    virtual long long frames() const = 0; // -1 when not known ahead
-    // Fills up to `count` frames; fewer only at the end. -1, with `error` saying why, when the
-    // source cannot give the rest of its frames.
-    virtual int read(float* interleaved, int count, std::string& error) = 0;
-};
 
 class InputFile : public AudioSource
 {

@@ -4,7 +4,7 @@
 // detuned between the channels: the plug-in filters the mono sum, where a detune would beat.
 #pragma once
 
-#include "render/AudioFiles.h"
+#include "render/AudioSource.h"
 
 #include <array>
 #include <cstdint>
