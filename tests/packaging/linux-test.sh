@@ -39,7 +39,9 @@ same_bundle() {
   local file
   while IFS= read -r file; do
     if is_elf "$1/$file"; then
-      readelf -S "$1/$file" | grep -q '\.debug_info' || fail "the built $file has no debug information"
+      # Not through a pipe into grep -q: readelf's table outgrows one write, and grep leaving at
+      # the first match would end readelf with SIGPIPE, which pipefail counts as a failure.
+      [[ $(readelf -S "$1/$file") == *.debug_info* ]] || fail "the built $file has no debug information"
       "${tools}objcopy" -O binary --only-section=.text "$1/$file" "$scratch/built.text" &&
         "${tools}objcopy" -O binary --only-section=.text "$2/$file" "$scratch/packaged.text" &&
         cmp -s "$scratch/built.text" "$scratch/packaged.text" || fail "$2/$file has other code than the built one"
