@@ -1,5 +1,6 @@
 # The two set-up commands. Both install what is missing first (tools/install-deps.sh, as root).
-#   make test   build both presets and run every test: native, sanitized, and the Windows build under wine
+#   make test   build both presets and run every test: native, sanitized, the Windows build under
+#               wine, and the aarch64 Linux build under qemu (against the native build's output)
 #   make demo   build and run the main job on built-in material; results land in out/demo/, the
 #               installers in out/dist/
 # make test also checks formatting and lint (tools/lint.sh), runs the concurrency test under
@@ -12,7 +13,7 @@ OUT ?= out/demo
 FUZZ_SECONDS ?= 600
 DIST ?= out/dist
 
-.PHONY: all deps linux windows sanitize tsan fuzzers web lint test fuzz demo clean
+.PHONY: all deps linux windows arm64 sanitize tsan fuzzers web lint test fuzz demo clean
 
 all: linux windows
 
@@ -26,6 +27,10 @@ linux: deps
 windows: deps
 	cmake --preset windows $(CMAKE_ARGS)
 	cmake --build --preset windows
+
+arm64: deps
+	cmake --preset linux-arm64 $(CMAKE_ARGS)
+	cmake --build --preset linux-arm64
 
 sanitize: deps
 	cmake --preset linux-sanitize $(CMAKE_ARGS)
@@ -47,20 +52,21 @@ web: deps
 lint: linux
 	tools/lint.sh build/linux
 
-test: linux windows sanitize tsan fuzzers web lint
+test: linux windows sanitize tsan fuzzers web arm64 lint
 	ctest --preset linux
 	ctest --preset linux-sanitize
 	ctest --preset linux-tsan
 	ctest --preset linux-fuzz
 	ctest --preset windows
+	ctest --preset linux-arm64
 
 fuzz: fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset linux-fuzz -L '^fuzz$$' --verbose --timeout $$(($(FUZZ_SECONDS) + 600))
 
-demo: linux windows web
+demo: linux windows web arm64
 	tools/demo.sh build/linux build/windows $(OUT)
 	node tools/web-demo.mjs build/web/page out/web $(OUT)
-	tools/dist.sh build/linux build/windows $(DIST)
+	tools/dist.sh build/linux build/windows build/linux-arm64 $(DIST)
 
 clean:
 	rm -rf build out

@@ -9,26 +9,31 @@ endif()
 
 find_program(KALMORO_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED) # package dpkg-dev
 foreach(kind CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  # Without the caller's DEB_BUILD_OPTIONS (noopt, ...) and DEB_<kind>_SET/STRIP/APPEND/PREPEND.
+  # Asked for the target's Debian architecture (a cross build's, not the build machine's),
+  # without the caller's DEB_BUILD_OPTIONS (noopt, ...) and DEB_<kind>_SET/STRIP/APPEND/PREPEND.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DEB_BUILD_OPTIONS --unset=DEB_${kind}_SET --unset=DEB_${kind}_APPEND
-            --unset=DEB_${kind}_STRIP --unset=DEB_${kind}_PREPEND
+            --unset=DEB_${kind}_STRIP --unset=DEB_${kind}_PREPEND DEB_HOST_ARCH=${KALMORO_DEBIAN_ARCH}
             "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-all" "DEB_${kind}_MAINT_STRIP=-g -O2"
             ${KALMORO_DPKG_BUILDFLAGS} --get ${kind}
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(hardening_${kind} UNIX_COMMAND "${flags}")
 endforeach()
-# dpkg 1.22 (trixie) adds these two for amd64 as its hardening features `branch` and `stackclash`;
+# dpkg 1.22 (trixie) adds these two for amd64 and arm64 as its hardening features `branch` (x86's
+# control-flow protection, ARM's pointer authentication and branch target marks) and `stackclash`;
 # bookworm's does not know them yet.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-  foreach(flag -fcf-protection -fstack-clash-protection)
-    foreach(kind CFLAGS CXXFLAGS)
-      if(NOT flag IN_LIST hardening_${kind})
-        list(APPEND hardening_${kind} ${flag})
-      endif()
-    endforeach()
-  endforeach()
+if(KALMORO_DEBIAN_ARCH STREQUAL "amd64")
+  set(branch_protection -fcf-protection)
+elseif(KALMORO_DEBIAN_ARCH STREQUAL "arm64")
+  set(branch_protection -mbranch-protection=standard)
 endif()
+foreach(flag ${branch_protection} -fstack-clash-protection)
+  foreach(kind CFLAGS CXXFLAGS)
+    if(NOT flag IN_LIST hardening_${kind})
+      list(APPEND hardening_${kind} ${flag})
+    endif()
+  endforeach()
+endforeach()
 
 add_compile_options(${hardening_CPPFLAGS})
 foreach(language C CXX)

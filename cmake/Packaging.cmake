@@ -4,11 +4,11 @@
 #                                                 presets into %ProgramData%\VST3 Presets\<vendor>\Kalmoro,
 #                                                 an uninstaller; /S installs silently
 #            Kalmoro-<version>-win64.zip          the bundle and the presets, to copy by hand
-#   Linux    kalmoro_<version>_amd64.deb          the bundle into /usr/lib/vst3, the presets into
+#   Linux    kalmoro_<version>_<arch>.deb         (amd64, arm64) the bundle into /usr/lib/vst3, the presets into
 #                                                 /usr/share/vst3/presets/<vendor>/Kalmoro, the
 #                                                 LV2 bundle into /usr/lib/lv2, the changelog and
 #                                                 copyright into /usr/share/doc/kalmoro
-#            Kalmoro-<version>-linux-x86_64.tar.gz  the bundle and the presets as they lie in ~/.vst3,
+#            Kalmoro-<version>-linux-<processor>.tar.gz  (x86_64, aarch64) the bundle and the presets as they lie in ~/.vst3,
 #                                                 and Kalmoro.lv2 for ~/.lv2
 #            Both ship their binaries stripped (cmake/installer/Strip.cmake); the build tree keeps
 #            the debug information.
@@ -74,7 +74,9 @@ if(WIN32)
   list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/installer)
 else()
   set(CPACK_GENERATOR DEB TGZ)
-  set(CPACK_SYSTEM_NAME linux-x86_64)
+  # The target's architecture, which CPack would otherwise take from the build machine.
+  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KALMORO_DEBIAN_ARCH})
   set(CPACK_DEBIAN_PACKAGE_NAME kalmoro)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMORO_VENDOR} <${KALMORO_EMAIL}>")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

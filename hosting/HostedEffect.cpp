@@ -263,15 +263,21 @@ bool HostedEffect::setParameter(ParamID id, ParamValue normalized)
 }
 
 bool HostedEffect::start(int channels, double sampleRateHz, int maxBlockFrames, const std::vector<Setting>& settings,
-                         std::string& error)
+                         std::string& error, bool doublePrecision)
 {
+    sampleSize = doublePrecision ? kSample64 : kSample32;
+    if (processor->canProcessSampleSize(sampleSize) != kResultTrue)
+    {
+        error = std::string("the effect does not process ") + (doublePrecision ? "64" : "32") + "-bit samples";
+        return false;
+    }
     SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
     if (processor->setBusArrangements(&arrangement, 1, &arrangement, 1) != kResultTrue)
     {
         error = "the effect does not take " + std::to_string(channels) + " channel(s)";
         return false;
     }
-    ProcessSetup setup{kOffline, kSample32, maxBlockFrames, sampleRateHz};
+    ProcessSetup setup{kOffline, sampleSize, maxBlockFrames, sampleRateHz};
     if (processor->setupProcessing(setup) != kResultOk || component->setActive(true) != kResultOk)
     {
         error = "the effect does not run at " + std::to_string(static_cast<int>(sampleRateHz)) + " Hz";
@@ -286,7 +292,7 @@ bool HostedEffect::start(int channels, double sampleRateHz, int maxBlockFrames, 
     SettingChanges changes(settings);
     ProcessData flush{};
     flush.processMode = kOffline;
-    flush.symbolicSampleSize = kSample32;
+    flush.symbolicSampleSize = sampleSize;
     flush.inputParameterChanges = &changes;
     processor->process(flush);
     processor->setProcessing(false);
@@ -302,13 +308,28 @@ void HostedEffect::process(float* const* inputs, float* const* outputs, int chan
     AudioBusBuffers out{};
     out.numChannels = channels;
     out.channelBuffers32 = const_cast<float**>(outputs);
+    process(in, out, frames);
+}
 
+void HostedEffect::process(double* const* inputs, double* const* outputs, int channels, int frames)
+{
+    AudioBusBuffers in{};
+    in.numChannels = channels;
+    in.channelBuffers64 = const_cast<double**>(inputs);
+    AudioBusBuffers out{};
+    out.numChannels = channels;
+    out.channelBuffers64 = const_cast<double**>(outputs);
+    process(in, out, frames);
+}
+
+void HostedEffect::process(AudioBusBuffers& in, AudioBusBuffers& out, int frames)
+{
     SettingChanges changes(nextBlockChanges);
     nextBlockChanges.clear();
 
     ProcessData data{};
     data.processMode = kOffline;
-    data.symbolicSampleSize = kSample32;
+    data.symbolicSampleSize = sampleSize;
     data.inputParameterChanges = &changes;
     data.numSamples = frames;
     data.numInputs = 1;

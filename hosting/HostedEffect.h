@@ -2,7 +2,7 @@
 // controller created from the module's factory, initialized with a host context that makes
 // messages and connected both ways, settings typed as text and read strictly, values set as a
 // host's generic controls set them, saved states and .vstpreset files, then blocks of 32-bit
-// audio.
+// or 64-bit audio.
 #pragma once
 
 #include "hosting/PluginModule.h"
@@ -54,10 +54,13 @@ public:
     // naming the preset `name`.
     bool savePreset(const std::string& name, std::vector<char>& bytes, std::string& error);
 
-    // Buses, set-up and activation, then the settings as the host's parameter changes.
+    // Buses, set-up and activation, then the settings as the host's parameter changes; 64-bit
+    // samples with `doublePrecision`, 32-bit ones otherwise.
     bool start(int channels, double sampleRateHz, int maxBlockFrames, const std::vector<Setting>& settings,
-               std::string& error);
+               std::string& error, bool doublePrecision = false);
+    // A block in the sample size started with.
     void process(float* const* inputs, float* const* outputs, int channels, int frames);
+    void process(double* const* inputs, double* const* outputs, int channels, int frames);
     void stop();
 
     // A value set as a host's generic control sets it, at any time: on the controller, and while
@@ -68,6 +71,7 @@ public:
 
 private:
     HostedEffect() = default;
+    void process(Steinberg::Vst::AudioBusBuffers& in, Steinberg::Vst::AudioBusBuffers& out, int frames);
 
     Steinberg::IPtr<Steinberg::IPluginFactory> factory;
     Steinberg::PClassInfo2 processorInfo{};
@@ -77,5 +81,6 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
     bool connected = false;
     bool running = false;
+    Steinberg::int32 sampleSize = Steinberg::Vst::kSample32;
     std::vector<Setting> nextBlockChanges; // set while running, for the next block (after a restart if need be)
 };

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bundle folder's name for the platform, and the module's entry points there.
+// The bundle folder's name for the processor this loader is compiled for (a bundle may carry one
+// folder for each), and the module's entry points there.
 #if defined(_WIN32)
 constexpr const char* bundleArch = "x86_64-win";
 constexpr const char* libraryExtension = ".vst3";
@@ -21,7 +22,13 @@ constexpr const char* entryName = "InitDll";
 constexpr const char* exitName = "ExitDll";
 using EntryFunction = bool (*)();
 #else
+#if defined(__x86_64__)
 constexpr const char* bundleArch = "x86_64-linux";
+#elif defined(__aarch64__)
+constexpr const char* bundleArch = "aarch64-linux";
+#else
+#error "no VST 3 bundle folder known for this processor"
+#endif
 constexpr const char* libraryExtension = ".so";
 constexpr const char* entryName = "ModuleEntry";
 constexpr const char* exitName = "ModuleExit";
@@ -61,6 +68,23 @@ fs::path libraryPathFor(const std::string& given)
     return path.make_preferred(); // LoadLibrary takes backslashes only
 }
 
+// For a bundle without this processor's folder (Kalmoro.vst3/Contents/<arch>/ absent): the
+// error naming the processors the bundle has modules for instead. Empty otherwise.
+std::string missingFolderError(const fs::path& library)
+{
+    std::error_code ec;
+    const fs::path folder = library.parent_path();
+    const fs::path contents = folder.parent_path();
+    if (folder.filename() != bundleArch || contents.filename() != "Contents" || fs::exists(folder, ec))
+        return {};
+    std::string others;
+    for (const fs::directory_entry& entry : fs::directory_iterator(contents, ec))
+        if (entry.is_directory(ec) && entry.path().filename() != "Resources")
+            others += (others.empty() ? "" : ", ") + entry.path().filename().string();
+    return contents.parent_path().filename().string() + " has no module for " + bundleArch +
+           (others.empty() ? std::string() : ", only for " + others);
+}
+
 } // namespace
 
 PluginModule::PluginModule(const std::string& path)
@@ -76,6 +100,12 @@ PluginModule::PluginModule(const std::string& path)
     if (!library)
         loadError = dlerror();
 #endif
+    if (!library)
+    {
+        const std::string missing = missingFolderError(file);
+        if (!missing.empty())
+            loadError = missing;
+    }
 }
 
 PluginModule::~PluginModule()

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Makes the installers of both builds with CPack and gathers them in one folder:
-#   tools/dist.sh <linux-build-dir> <windows-build-dir> <dist-dir>
-# giving the Windows setup program and zip, and the Linux .deb and .tar.gz (cmake/Packaging.cmake).
+# Makes the installers of the builds with CPack and gathers them in one folder:
+#   tools/dist.sh <build-dir>... <dist-dir>
+# giving the Windows setup program and zip, and each Linux build's .deb and .tar.gz
+# (cmake/Packaging.cmake).
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: $0 <linux-build-dir> <windows-build-dir> <dist-dir>" >&2; exit 2; }
-mkdir -p "$3"
-dist=$(cd "$3" && pwd)
-for build in "$1" "$2"; do
+[ $# -ge 2 ] || { echo "usage: $0 <build-dir>... <dist-dir>" >&2; exit 2; }
+mkdir -p "${!#}"
+dist=$(cd "${!#}" && pwd)
+for build in "${@:1:$#-1}"; do
   work=$(cd "$build" && pwd)/dist-work
   rm -rf "$work"
   if ! cpack --config "$build/CPackConfig.cmake" -B "$work" > "$work.log" 2>&1; then

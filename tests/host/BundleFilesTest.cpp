@@ -1,7 +1,8 @@
-// What the bundle carries beside its module, checked against the module itself: moduleinfo.json
-// against what the factory answers, the snapshots it lists, and the factory presets loaded back
-// into a processor and a controller, as a host loads them: through the SDK's PresetFile, and
-// through our own hosting layer that the tools load presets with.
+// What the bundle carries beside its module, checked against the module itself: each module in the
+// folder of its own processor, moduleinfo.json against what the factory answers, the snapshots it
+// lists, and the factory presets loaded back into a processor and a controller, as a host loads
+// them: through the SDK's PresetFile, and through our own hosting layer that the tools load
+// presets with.
 #include "editor/Presets.h"
 #include "host/HostFixture.h"
 #include "hosting/HostedEffect.h"
@@ -12,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -68,6 +75,35 @@ std::string metaAttribute(const std::string& xml, const std::string& id)
     return xml.substr(from, xml.find('"', from) - from);
 }
 
+// The processor a binary is for, as the VST 3 bundle layout names its folder ("x86_64-linux"), read
+// from its header (ELF: e_machine; PE: the COFF header's Machine); empty for another.
+std::string bundleFolderOf(const fs::path& binary)
+{
+    const std::vector<char> bytes = fileBytes(binary);
+    auto littleEndian = [&](std::size_t at, std::size_t size) {
+        std::uint32_t v = 0;
+        for (std::size_t k = size; k-- > 0;)
+            v = v << 8 | (at + k < bytes.size() ? static_cast<std::uint8_t>(bytes[at + k]) : 0);
+        return v;
+    };
+    constexpr std::uint32_t elfX86_64 = 62, elfAarch64 = 183, peAmd64 = 0x8664, peArm64 = 0xaa64;
+    constexpr char elfMagic[] = {0x7f, 'E', 'L', 'F'};
+    if (bytes.size() > 20 && std::memcmp(bytes.data(), elfMagic, sizeof elfMagic) == 0)
+    {
+        const std::uint32_t machine = littleEndian(18, 2);
+        return machine == elfX86_64 ? "x86_64-linux" : machine == elfAarch64 ? "aarch64-linux" : "";
+    }
+    if (bytes.size() > 64 && std::memcmp(bytes.data(), "MZ", 2) == 0)
+    {
+        const std::uint32_t header = littleEndian(0x3c, 4);
+        if (std::memcmp(bytes.data() + std::min<std::size_t>(header, bytes.size() - 4), "PE\0\0", 4) != 0)
+            return "";
+        const std::uint32_t machine = littleEndian(header + 4, 2);
+        return machine == peAmd64 ? "x86_64-win" : machine == peArm64 ? "arm64-win" : "";
+    }
+    return "";
+}
+
 // The five presets, in key order, written out here so that a changed value in the editor's table
 // (and so in the files built from it) shows.
 // clang-format off
@@ -87,6 +123,37 @@ const struct
 
 const std::vector<std::uint8_t> originalLook{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<std::uint8_t> silverLook{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 2, 0, 0, 0};
+
+// A host looks for the module in the folder named after its own processor, and a bundle may carry
+// one for each: a module in a folder of another processor's name is one no host finds.
+TEST(BundleLayout, EachModuleLiesInTheFolderOfItsProcessorAndTheLoaderTakesItsOwn)
+{
+    int modules = 0;
+    for (const fs::directory_entry& folder : fs::directory_iterator(bundle() / "Contents"))
+    {
+        if (folder.path().filename() == "Resources")
+            continue;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder.path()))
+        {
+            EXPECT_EQ(bundleFolderOf(file.path()), folder.path().filename().string()) << file.path();
+            ++modules;
+        }
+    }
+    EXPECT_GE(modules, 1);
+
+#if defined(_WIN32)
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0U);
+    const fs::path program(self);
+#else
+    const fs::path program("/proc/self/exe");
+#endif
+    const std::string ownFolder = bundleFolderOf(program);
+    ASSERT_FALSE(ownFolder.empty()) << "this program's processor has no bundle folder";
+    const PluginModule module(testhost::bundlePath);
+    EXPECT_EQ(fs::path(module.libraryPath()).parent_path(),
+              fs::absolute(bundle() / "Contents" / ownFolder).make_preferred());
+}
 
 TEST_F(HostTest, ModuleInfoSaysWhatTheFactoryAnswers)
 {

@@ -7,6 +7,11 @@
   hosts.py render BUNDLE KALMORO_RENDER WORK
       lilv's lv2apply (one frame per run) and lv2file (blocks of 1, 64 and 4096, and each preset)
       render the same input as kalmoro-render through the VST 3 bundle, at the same setting
+  hosts.py across BUNDLE REFERENCE LV2APPLY WORK
+      the bundle of a cross build in LV2APPLY, that architecture's lv2apply (run under emulation),
+      renders bit for bit what the native REFERENCE bundle renders in the native lv2apply, for
+      the same input and port values: both plug-ins, at the defaults, Manual, Saw down x10 and
+      bypassed
   hosts.py jalv BUNDLE WORK
       jalv, on a dummy JACK server of its own, runs the plug-in, loads each preset by its URI
       and reports the preset's values, but not the meter, which is not for generic views
@@ -22,7 +27,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from wav import read_float_wav  # noqa: E402
+from wav import differing_bits, read_float_wav  # noqa: E402
 
 STEREO = "http://kalmoro-dsp.example/lv2/kalmoro"
 MONO = "http://kalmoro-dsp.example/lv2/kalmoro-mono"
@@ -213,6 +218,38 @@ def render(bundle, kalmoro_render, work):
         compare(f"preset {labels[uri]}", by_preset, by_hand, 0.0)
 
 
+def across(bundle, reference, lv2apply, work):
+    # Two seconds of two sweeping tones: emulation runs many times slower than the native code.
+    stereo, mono = os.path.join(work, "stereo.wav"), os.path.join(work, "mono.wav")
+    if (run(["sox", "-n", "-r", "48000", "-c", "2", "-e", "floating-point", "-b", "32", stereo,
+             "synth", "2", "sine", "200-4000", "sine", "300-2000"], stereo + ".log") != 0
+            or run(["sox", stereo, mono, "remix", "1"], mono + ".log") != 0):
+        return fail("sox cannot make the input")
+    hosts = {"native": ("lv2apply", lv2_path(reference, os.path.join(work, "native"))),
+             "target": (lv2apply, lv2_path(bundle, os.path.join(work, "target")))}
+    for name in ("defaults", "manual", "saw-down-x10", "bypassed"):
+        controls = [arg for symbol, value in SETTINGS[name].items() for arg in ("-c", symbol, str(value))]
+        for uri, dry in ((STEREO, stereo), (MONO, mono)):
+            case = name + ("-mono" if uri == MONO else "")
+            outputs = []
+            for which, (host, path) in hosts.items():
+                out = os.path.join(work, f"{case}-{which}.wav")
+                if run([host, "-i", dry, "-o", out, *controls, uri], out + ".log", env=dict(os.environ, LV2_PATH=path)) != 0:
+                    fail(f"{case}: {host} failed (see {out}.log)")
+                    break
+                outputs.append(out)
+            if len(outputs) < 2:
+                continue
+            differing = differing_bits(*outputs)
+            if differing is None:
+                fail(f"{case}: {outputs[0]} and {outputs[1]} differ in shape")
+            elif differing:
+                fail(f"{case}: {len(differing)} samples differ in their bits, by up to "
+                     f"{max(abs(a - b) for a, b in differing):.3g}")
+            else:
+                print(f"{case}: the same output bit for bit")
+
+
 def jalv(bundle, work):
     env = dict(os.environ, LV2_PATH=lv2_path(bundle, work))
     server = f"kalmoro-test-{os.getpid()}"
@@ -270,6 +307,9 @@ def main(args):
     elif len(args) == 4 and args[0] == "render":
         os.makedirs(args[3], exist_ok=True)
         render(args[1], args[2], args[3])
+    elif len(args) == 5 and args[0] == "across":
+        os.makedirs(args[4], exist_ok=True)
+        across(args[1], args[2], args[3], args[4])
     elif len(args) == 3 and args[0] == "jalv":
         os.makedirs(args[2], exist_ok=True)
         jalv(args[1], args[2])

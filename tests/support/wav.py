@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""32-bit float WAV files, as the tests compare renderings, standard library only.
+"""32-bit and 64-bit float WAV files, as the tests compare renderings, standard library only.
 
   wav.py same-audio GOT WANT TOLERANCE
-      two 32-bit float WAV files hold the same channels and frames, sample for sample within
+      two float WAV files hold the same channels and frames, sample for sample within
       TOLERANCE; otherwise says where they differ first and most, and exits 1
+  wav.py same-bits GOT WANT
+      two float WAV files hold the same samples bit for bit (headers aside: libsndfile stamps
+      them with the time); otherwise says how many differ and by how much, and exits 1
 """
 
 import struct
@@ -14,7 +17,15 @@ WAVE_FORMAT_EXTENSIBLE = 0xFFFE
 
 
 def read_float_wav(path):
-    """The channels of a 32-bit float WAV file, each a list of samples."""
+    """The channels of a 32-bit or 64-bit float WAV file, each a list of samples."""
+    channels, bits, samples = read_samples(path)
+    size = bits // 8
+    flat = struct.unpack(f"<{len(samples) // size}{'f' if bits == 32 else 'd'}", samples[: len(samples) // size * size])
+    return [flat[c::channels] for c in range(channels)]
+
+
+def read_samples(path):
+    """A float WAV file's channel count, sample size in bits, and sample bytes."""
     with open(path, "rb") as f:
         data = f.read()
     if data[0:4] != b"RIFF" or data[8:12] != b"WAVE":
@@ -33,10 +44,33 @@ def read_float_wav(path):
         elif chunk == b"data":
             samples = body
         at += 8 + size + (size & 1)
-    if tag != WAVE_FORMAT_IEEE_FLOAT or bits != 32 or samples is None:
-        sys.exit(f"{path}: not 32-bit float samples (format {tag}, {bits} bits)")
-    flat = struct.unpack(f"<{len(samples) // 4}f", samples[: len(samples) // 4 * 4])
-    return [flat[c::channels] for c in range(channels)]
+    if tag != WAVE_FORMAT_IEEE_FLOAT or bits not in (32, 64) or samples is None:
+        sys.exit(f"{path}: not 32-bit or 64-bit float samples (format {tag}, {bits} bits)")
+    return channels, bits, samples
+
+
+def differing_bits(got_path, want_path):
+    """The samples, as pairs, whose bits differ between two float WAV files of the same shape
+    (headers aside: libsndfile stamps them with the time); None for files of other shapes."""
+    (got_channels, got_bits, got), (want_channels, want_bits, want) = read_samples(got_path), read_samples(want_path)
+    if (got_channels, got_bits, len(got)) != (want_channels, want_bits, len(want)):
+        return None
+    if got == want:
+        return []
+    return [(x, y) for a, b in zip(read_float_wav(got_path), read_float_wav(want_path)) for x, y in zip(a, b)
+            if struct.pack("<d", x) != struct.pack("<d", y)]
+
+
+def same_bits(got_path, want_path):
+    differing = differing_bits(got_path, want_path)
+    if differing is None:
+        print(f"{got_path} and {want_path} differ in channels, sample size or length")
+        return 1
+    if differing:
+        print(f"{len(differing)} samples of {got_path} differ from {want_path} in their bits, by up to "
+              f"{max(abs(x - y) for x, y in differing):.3g}")
+        return 1
+    return 0
 
 
 def same_audio(got_path, want_path, tolerance):
@@ -71,6 +105,8 @@ def same_audio(got_path, want_path, tolerance):
 def main(args):
     if len(args) == 4 and args[0] == "same-audio":
         return same_audio(args[1], args[2], float(args[3]))
+    if len(args) == 3 and args[0] == "same-bits":
+        return same_bits(args[1], args[2])
     sys.exit(__doc__)
 
 

@@ -26,7 +26,7 @@ inline int savedLook(Steinberg::Vst::IEditController* controller)
     if (controller->getState(&state) != Steinberg::kResultOk || state.getSize() < 12)
         return -1;
     std::int32_t look = -1;
-    std::memcpy(&look, state.getData() + 8, sizeof look); // little-endian, as on x86-64
+    std::memcpy(&look, state.getData() + 8, sizeof look); // little-endian, as on x86-64 and aarch64
     return look;
 }
 

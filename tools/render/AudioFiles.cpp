@@ -52,17 +52,18 @@ int InputFile::read(float* interleaved, int count, std::string& error)
 
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::open(const std::string& path, int channels, double sampleRateHz, long long frames, std::string& error)
+bool OutputFile::open(const std::string& path, int channels, double sampleRateHz, long long frames, bool doubles,
+                      std::string& error)
 {
     targetPath = path;
     if (!pending.open(path, error))
         return false;
-    const bool fitsPlainWav =
-        frames >= 0 && frames <= plainWavMaxDataBytes / channels / static_cast<long long>(sizeof(float));
+    const long long sampleBytes = doubles ? sizeof(double) : sizeof(float);
+    const bool fitsPlainWav = frames >= 0 && frames <= plainWavMaxDataBytes / channels / sampleBytes;
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRateHz);
     info.channels = channels;
-    info.format = (fitsPlainWav ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_FLOAT;
+    info.format = (fitsPlainWav ? SF_FORMAT_WAV : SF_FORMAT_RF64) | (doubles ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
     const int descriptor = pending.releaseDescriptor();
     file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
     if (!file)
@@ -80,6 +81,14 @@ bool OutputFile::open(const std::string& path, int channels, double sampleRateHz
 bool OutputFile::write(const float* interleaved, int count, std::string& error)
 {
     if (sf_writef_float(file, interleaved, count) == count)
+        return true;
+    error = "cannot write '" + targetPath + "': " + sf_strerror(file);
+    return false;
+}
+
+bool OutputFile::write(const double* interleaved, int count, std::string& error)
+{
+    if (sf_writef_double(file, interleaved, count) == count)
         return true;
     error = "cannot write '" + targetPath + "': " + sf_strerror(file);
     return false;

@@ -1,6 +1,6 @@
 // Audio in and out of kalmoro-render, through libsndfile: any input the library reads (WAV,
-// AIFF, FLAC, ...) in blocks, and a 32-bit float WAV (RF64 past 4 GiB) out that appears only
-// once it is complete.
+// AIFF, FLAC, ...) in blocks, and a 32-bit or 64-bit float WAV (RF64 past 4 GiB) out that appears
+// only once it is complete.
 #pragma once
 
 #include "render/AudioSource.h"
@@ -33,8 +33,8 @@ private:
     long long framesRead = 0;
 };
 
-// A 32-bit float WAV (RF64 past 4 GiB) that appears under its name only when commit() succeeds
-// (see PendingFile).
+// A 32-bit float WAV, or a 64-bit one (RF64 past 4 GiB), that appears under its name only when
+// commit() succeeds (see PendingFile).
 class OutputFile
 {
 public:
@@ -43,9 +43,11 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // `frames`: how many are to come, -1 when that is not known.
-    bool open(const std::string& path, int channels, double sampleRateHz, long long frames, std::string& error);
+    // `frames`: how many are to come, -1 when that is not known; `doubles`: 64-bit samples.
+    bool open(const std::string& path, int channels, double sampleRateHz, long long frames, bool doubles,
+              std::string& error);
     bool write(const float* interleaved, int count, std::string& error);
+    bool write(const double* interleaved, int count, std::string& error);
     // Completes the file under its temporary name: what could still fail in writing it.
     bool finish(std::string& error);
     // Finishes the file (see finish) and renames it over the target.

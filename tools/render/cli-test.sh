@@ -6,6 +6,7 @@ set -uo pipefail
 render=$(realpath "$1")
 bundle=$(realpath -m "$2")
 work=$3
+wav=$(realpath "$(dirname "$0")/../../tests/support/wav.py")
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 failures=0
 
@@ -166,7 +167,8 @@ run() { "$render" --plugin "$bundle" "$@" > /dev/null || fail "render $*"; }
 
 # The bundle as shell completion writes a folder; the library by its bare name, in the current folder.
 run --plugin "$bundle/" slash.wav
-(cd "$bundle/Contents/x86_64-linux" && "$render" --plugin Kalmoro.so "$work/bare.wav" > /dev/null) ||
+module=$(find "$bundle/Contents" -name Kalmoro.so) # in the folder of the processor it is for
+(cd "$(dirname "$module")" && "$render" --plugin Kalmoro.so "$work/bare.wav" > /dev/null) ||
   fail "--plugin Kalmoro.so in its folder"
 
 # Letter case aside, a switch takes its position names.
@@ -176,6 +178,13 @@ run default.wav
 same "Bypass=on" on.wav On.wav
 cmp -s <(samples on.wav) <(samples default.wav) && fail "Bypass=on rendered as Bypass Off"
 run --set "Centre=8000 hz" --set "Rate=0.05" top.wav # both ends of a range are in it
+
+# --double processes 64-bit samples into a 64-bit float WAV: the audio of 32-bit processing, to
+# within its rounding.
+run --double double.wav
+soxi double.wav 2>/dev/null | grep -q "64-bit Floating Point PCM" || fail "double.wav: not 64-bit float"
+python3 "$wav" same-audio double.wav default.wav 1e-5 > double.log ||
+  fail "--double: $(cat double.log)"
 
 # A preset starts where its values would: 04 RISE is the defaults with Blend 90 % and the rising
 # saw; --set applies after it.

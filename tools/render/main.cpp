@@ -36,7 +36,9 @@ constexpr const char* usage =
     "  --state FILE         a saved processor state to start from, instead of a preset\n"
     "  --save-preset FILE   also write the setting rendered with as a .vstpreset file, named after\n"
     "                       FILE, that a host can load\n"
-    "  --block N            frames per processing block (default %d)\n";
+    "  --block N            frames per processing block (default %d)\n"
+    "  --double             process 64-bit samples, as a host in double precision does, and write\n"
+    "                       OUTPUT as a 64-bit float WAV\n";
 
 constexpr int defaultBlockFrames = 512;
 constexpr int maxBlockFrames = 1 << 16;
@@ -50,6 +52,7 @@ struct Options
     std::string stateFile;
     std::string savePresetFile;
     int blockFrames = defaultBlockFrames;
+    bool doublePrecision = false;
     std::string input; // empty: the demo signal
     std::string output;
 };
@@ -101,6 +104,8 @@ Options parseArguments(int argc, char** argv)
                 usageError("--block takes a whole number from 1 to " + std::to_string(maxBlockFrames));
             options.blockFrames = static_cast<int>(n);
         }
+        else if (arg == "--double")
+            options.doublePrecision = true;
         else if (arg.size() > 1 && arg[0] == '-')
             usageError("unknown option " + arg);
         else
@@ -152,15 +157,18 @@ std::string presetName(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// Renders every block of `source` into `output`; returns the frames written.
+// Renders every block of `source` into `output` in samples of type Sample (float or double, as
+// the effect was started); returns the frames written.
+template <typename Sample>
 long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, int blockFrames)
 {
     const int channels = source.channels();
     std::vector<float> interleaved(static_cast<std::size_t>(blockFrames * channels));
-    std::vector<std::vector<float>> in(channels, std::vector<float>(blockFrames));
-    std::vector<std::vector<float>> out(channels, std::vector<float>(blockFrames));
-    std::vector<float*> inPointers;
-    std::vector<float*> outPointers;
+    std::vector<Sample> rendered(interleaved.size());
+    std::vector<std::vector<Sample>> in(channels, std::vector<Sample>(blockFrames));
+    std::vector<std::vector<Sample>> out(channels, std::vector<Sample>(blockFrames));
+    std::vector<Sample*> inPointers;
+    std::vector<Sample*> outPointers;
     for (int c = 0; c < channels; ++c)
     {
         inPointers.push_back(in[c].data());
@@ -188,8 +196,8 @@ long long render(HostedEffect& effect, AudioSource& source, OutputFile& output, 
         effect.process(inPointers.data(), outPointers.data(), channels, n);
         for (int k = 0; k < n; ++k)
             for (int c = 0; c < channels; ++c)
-                interleaved[k * channels + c] = out[c][k];
-        if (!output.write(interleaved.data(), n, error))
+                rendered[k * channels + c] = out[c][k];
+        if (!output.write(rendered.data(), n, error))
             stop(error);
 
         const int percent = showProgress ? static_cast<int>(100 * (done + n) / total) : shownPercent;
@@ -250,16 +258,19 @@ Summary run(const Options& options)
         fail("'" + options.presetFile + "' " + error);
 
     OutputFile output;
-    if (!output.open(options.output, source->channels(), source->sampleRateHz(), source->frames(), error))
+    if (!output.open(options.output, source->channels(), source->sampleRateHz(), source->frames(),
+                     options.doublePrecision, error))
         fail(error);
     PendingFile presetOutput;
     if (!options.savePresetFile.empty() && !presetOutput.open(options.savePresetFile, error))
         fail(error);
-    if (!effect->start(source->channels(), source->sampleRateHz(), options.blockFrames, settings, error))
+    if (!effect->start(source->channels(), source->sampleRateHz(), options.blockFrames, settings, error,
+                       options.doublePrecision))
         fail(error);
 
     const auto began = std::chrono::steady_clock::now();
-    const long long frames = render(*effect, *source, output, options.blockFrames);
+    const long long frames = options.doublePrecision ? render<double>(*effect, *source, output, options.blockFrames)
+                                                     : render<float>(*effect, *source, output, options.blockFrames);
     const double renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     effect->stop();
     const bool savePreset = !options.savePresetFile.empty();
