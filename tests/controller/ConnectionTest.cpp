@@ -47,7 +47,10 @@ struct Pair : testhost::Vst3Plugin
 {
     explicit Pair(FUnknown* hostContext) : Vst3Plugin(hostContext)
     {
-        EXPECT_TRUE(wired) << "both initialized and connected both ways";
+        EXPECT_EQ(componentInitialized, kResultOk);
+        EXPECT_EQ(controllerInitialized, kResultOk);
+        EXPECT_EQ(connectedToController, kResultOk);
+        EXPECT_EQ(connectedToComponent, kResultOk);
     }
 
     void setUp(int32 sampleSize = kSample32)

@@ -21,17 +21,15 @@ struct Vst3Plugin
         static_cast<Controller*>(static_cast<Steinberg::Vst::IEditController*>(Controller::create(nullptr))));
     Steinberg::FUnknownPtr<Steinberg::Vst::IConnectionPoint> controllerPoint{
         static_cast<Steinberg::Vst::IEditController*>(controller.get())};
-    // Every initialize and connect answered kResultOk.
-    bool wired = false;
+    // What each initialize and connect answered, in the order a host makes them.
+    Steinberg::tresult componentInitialized, controllerInitialized, connectedToController, connectedToComponent;
 
     explicit Vst3Plugin(Steinberg::FUnknown* hostContext)
-    {
-        using Steinberg::kResultOk;
-        const bool initialized =
-            component->initialize(hostContext) == kResultOk && controller->initialize(hostContext) == kResultOk;
-        wired = initialized && componentPoint->connect(controllerPoint) == kResultOk &&
-                controllerPoint->connect(componentPoint) == kResultOk;
-    }
+        : componentInitialized(component->initialize(hostContext)),
+          controllerInitialized(controller->initialize(hostContext)),
+          connectedToController(componentPoint->connect(controllerPoint)),
+          connectedToComponent(controllerPoint->connect(componentPoint))
+    {}
     ~Vst3Plugin()
     {
         componentPoint->disconnect(controllerPoint);

@@ -55,7 +55,8 @@ export async function startBrowser(pageFolder, port) {
         await ended;
       }
     }
-    rmSync(profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing to the profile as it goes: retried.
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   // A context per screen: its viewport and device pixel ratio; every request it makes is logged.
   const newPage = async (options = {}) => {
