@@ -69,19 +69,14 @@ tresult PLUGIN_API Controller::getState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    return writeControllerState(state, {appearance, editorZoom}) ? kResultOk : kResultFalse;
+    return writeControllerState(state, panel) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API Controller::setState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    ControllerSettings settings{appearance, editorZoom};
-    if (readControllerState(state, settings) == ControllerState::Read::Refused)
-        return kResultFalse;
-    appearance = settings.appearance;
-    editorZoom = settings.editorZoom;
-    return kResultOk;
+    return readControllerState(state, panel) == ControllerState::Read::Refused ? kResultFalse : kResultOk;
 }
 
 tresult PLUGIN_API Controller::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string)
@@ -138,7 +133,7 @@ IPlugView* PLUGIN_API Controller::createView(FIDString name)
     return withoutExceptions(nullptr, [this]() -> IPlugView* {
         if (!panelPainter)
             panelPainter = std::make_shared<Hardware::Skin>();
-        return new MiniEditor(this, appearance, editorZoom, panelPainter);
+        return new MiniEditor(this, panel, panelPainter);
     });
 }
 
@@ -168,7 +163,10 @@ tresult PLUGIN_API Controller::setParamNormalized(ParamID id, ParamValue value)
 
 tresult Controller::performEdit(ParamID id, ParamValue value)
 {
-    tellProcessor(id, Mini::clamp01(value));
+    // Kept on the base, so that the processor hears of it here alone: once a step.
+    const ParamValue cleaned = Mini::clamp01(value);
+    EditController::setParamNormalized(id, cleaned);
+    tellProcessor(id, cleaned);
     return EditController::performEdit(id, value);
 }
 

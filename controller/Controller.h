@@ -19,11 +19,9 @@ class Controller : public Steinberg::Vst::EditController
 public:
     static Steinberg::FUnknown* create(void* context);
 
-    // The panel look (a Mini::Appearance) and the size the user gave the editor (its zoom on top of
-    // the host's content scale), both saved with the controller state; the editor reads and
-    // writes them directly.
-    Steinberg::int32 appearance = 0;
-    double editorZoom = Mini::defaultEditorZoom;
+    // The editor's look and the size the user gave it (its zoom on top of the host's content
+    // scale), saved with the controller state; the editor reads and writes it directly.
+    Mini::PanelSetting panel;
 
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) SMTG_OVERRIDE;
@@ -49,7 +47,8 @@ public:
     // A value from the host or the editor: kept, cleaned, and told to the processor.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                      Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
-    // An edit of the editor: announced to the host, and told to the processor.
+    // An edit of the editor: kept as the controller's value, so the editor shows it, told to the
+    // processor once, and announced to the host.
     Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
 
     // The editor's painter once a view was made, else null: for tests.

@@ -9,9 +9,43 @@
 
 using namespace Steinberg;
 
-MiniEditor::MiniEditor(Vst::EditController* owner, int32& look, double& userZoom,
-                       std::shared_ptr<Hardware::Skin> painter)
-    : EditorView(owner), session(*this, look, userZoom, std::move(painter))
+namespace {
+
+// The panel's host in VST 3 terms: the view's controller, and the menus of the controller's host.
+class ControllerHost final : public PanelHost
+{
+public:
+    ControllerHost(Vst::EditController& owner, IPlugView& shownBy) : controller(owner), view(shownBy) {}
+
+    double value(ParamID id) override { return controller.getParamNormalized(id); }
+    double meter() override { return controller.getParamNormalized(Mini::ControlMeter); }
+    void beginEdit(ParamID id) override { controller.beginEdit(id); }
+    // The controller keeps the value, tells the processor and announces it to the host.
+    void edit(ParamID id, double v) override { controller.performEdit(id, v); }
+    void endEdit(ParamID id) override { controller.endEdit(id); }
+    void lookOrSizeChanged() override { controller.setDirty(true); } // the controller state holds them
+    // Hosts without IComponentHandler3 have no menu to offer; one that does may still give none.
+    void contextMenu(ParamID id, int x, int y) override
+    {
+        FUnknownPtr<Vst::IComponentHandler3> menus(controller.getComponentHandler());
+        if (!menus)
+            return;
+        const Vst::ParamID param = id;
+        // The menu is ours to release, once it has shown itself.
+        if (const IPtr<Vst::IContextMenu> menu = owned(menus->createContextMenu(&view, &param)))
+            menu->popup(x, y);
+    }
+
+private:
+    Vst::EditController& controller;
+    IPlugView& view;
+};
+
+} // namespace
+
+MiniEditor::MiniEditor(Vst::EditController* owner, Mini::PanelSetting& setting, std::shared_ptr<Hardware::Skin> painter)
+    : EditorView(owner), host(std::make_unique<ControllerHost>(*owner, *this)),
+      session(*host, setting, std::move(painter))
 {
     takeSessionSize();
 }
@@ -108,7 +142,7 @@ tresult PLUGIN_API MiniEditor::queryInterface(const TUID iid, void** obj)
 
 tresult PLUGIN_API MiniEditor::findParameter(int32 xPos, int32 yPos, Vst::ParamID& resultTag)
 {
-    const std::optional<PanelSession::ParamID> id = session.input().paramAt(xPos, yPos);
+    const std::optional<PanelHost::ParamID> id = session.input().paramAt(xPos, yPos);
     if (!id)
         return kResultFalse;
     resultTag = *id;
@@ -116,23 +150,3 @@ tresult PLUGIN_API MiniEditor::findParameter(int32 xPos, int32 yPos, Vst::ParamI
 }
 
 std::uintptr_t MiniEditor::platformWindow() const { return session.window() ? session.window()->id() : 0; }
-
-double MiniEditor::value(PanelSession::ParamID id) { return controller->getParamNormalized(id); }
-double MiniEditor::meter() { return controller->getParamNormalized(Mini::ControlMeter); }
-void MiniEditor::setValue(PanelSession::ParamID id, double v) { controller->setParamNormalized(id, v); }
-void MiniEditor::beginEdit(PanelSession::ParamID id) { controller->beginEdit(id); }
-void MiniEditor::performEdit(PanelSession::ParamID id, double v) { controller->performEdit(id, v); }
-void MiniEditor::endEdit(PanelSession::ParamID id) { controller->endEdit(id); }
-void MiniEditor::lookOrSizeChanged() { controller->setDirty(true); } // the look and size are the controller state's
-
-// Hosts without IComponentHandler3 have no menu to offer; one that does may still give none.
-void MiniEditor::contextMenu(PanelSession::ParamID id, int x, int y)
-{
-    FUnknownPtr<Vst::IComponentHandler3> menus(controller->getComponentHandler());
-    if (!menus)
-        return;
-    const Vst::ParamID param = id;
-    // The menu is ours to release, once it has shown itself.
-    if (const IPtr<Vst::IContextMenu> menu = owned(menus->createContextMenu(this, &param)))
-        menu->popup(x, y);
-}

@@ -1,7 +1,8 @@
 // The VST 3 editor view: a PanelSession (the panel, its input rules, look and size) in a child
 // window of the host's, brought up to date every 100 ms from the controller's values, so it
 // follows automation, the control meter and a look restored by setState. This class only turns
-// the IPlugView calls and the controller into the session's terms.
+// the IPlugView calls into the session's terms, and its PanelHost the session's into the
+// controller's.
 #pragma once
 
 #include "editor/PanelSession.h"
@@ -16,18 +17,16 @@
 
 class MiniEditor : public Steinberg::Vst::EditorView,
                    public Steinberg::IPlugViewContentScaleSupport,
-                   public Steinberg::Vst::IParameterFinder,
-                   private PanelSession::Host
+                   public Steinberg::Vst::IParameterFinder
 {
 public:
     // The platform type of the parent window a host may attach the view to.
     static const Steinberg::FIDString platformType;
 
     // Made by the controller's createView; holds a counted reference to the controller, whose
-    // `appearance` and `zoom` (the panel look and the size the user chose, which it saves with
-    // its state) the view shows and changes, and whose painter it paints with. It opens at that
-    // size.
-    MiniEditor(Steinberg::Vst::EditController* owner, Steinberg::int32& appearance, double& zoom,
+    // panel setting (the look and the size the user chose, which it saves with its state) the
+    // view shows and changes, and whose painter it paints with. It opens at that size.
+    MiniEditor(Steinberg::Vst::EditController* owner, Mini::PanelSetting& setting,
                std::shared_ptr<Hardware::Skin> painter);
     ~MiniEditor() override;
 
@@ -66,16 +65,7 @@ private:
     // The view's rect follows the session's size.
     void takeSessionSize();
 
-    // PanelSession::Host
-    double value(PanelSession::ParamID id) override;
-    double meter() override;
-    void setValue(PanelSession::ParamID id, double v) override;
-    void beginEdit(PanelSession::ParamID id) override;
-    void performEdit(PanelSession::ParamID id, double v) override;
-    void endEdit(PanelSession::ParamID id) override;
-    void lookOrSizeChanged() override;
-    void contextMenu(PanelSession::ParamID id, int x, int y) override;
-
+    std::unique_ptr<PanelHost> host; // the session's, over the controller (MiniEditor.cpp)
     PanelSession session;
     std::unique_ptr<HostLoop> loop; // goes before the session's window, which it serves
 };

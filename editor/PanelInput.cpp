@@ -70,7 +70,7 @@ void PanelInput::startDrag(int column, int y)
     dragLastY = y;
     dragParam = column;
     host.beginEdit(static_cast<ParamID>(column));
-    host.captureMouse();
+    captureMouse();
 }
 
 void PanelInput::move(int deviceY, bool fine)
@@ -80,10 +80,10 @@ void PanelInput::move(int deviceY, bool fine)
     // Whole panel pixels, as at scale 1: a drag moves by its distance divided by the scale.
     const int y = scale.toPanel(deviceY);
     const auto id = static_cast<ParamID>(dragParam);
-    // Always from the controller's current, cleaned value: past an end the value stays there,
+    // Always from the format's current, cleaned value: past an end the value stays there,
     // and the first movement back leaves it at once.
     const double v = host.value(id);
-    const double perPixel = fine ? fineDragPerPixel : host.look() == Mini::Silver ? faderDragPerPixel : dragPerPixel;
+    const double perPixel = fine ? fineDragPerPixel : panel.look == Mini::Silver ? faderDragPerPixel : dragPerPixel;
     send(id, v + (dragLastY - y) * perPixel); // up raises
     dragLastY = y;
 }
@@ -105,7 +105,7 @@ void PanelInput::endDrag()
     host.endEdit(static_cast<ParamID>(dragParam));
     dragParam = -1;
     // Cleared first, so the capture change this causes finds no drag.
-    host.releaseMouse();
+    releaseMouse();
 }
 
 void PanelInput::doubleClick(int x, int y)
@@ -128,8 +128,9 @@ void PanelInput::wheel(int x, int y, double notches)
 void PanelInput::changeLook(int look)
 {
     endDrag();
-    host.setLook(look); // the look is saved with the controller state
-    host.repaint();
+    panel.look = look;
+    host.lookOrSizeChanged(); // the host's project keeps it
+    repaint();
 }
 
 void PanelInput::recallPreset(int preset)
@@ -154,10 +155,8 @@ void PanelInput::stepSwitch(ParamID id)
 
 void PanelInput::send(ParamID id, double value)
 {
-    const double v = Mini::cleaned(id, value);
-    host.setValue(id, v);
-    host.performEdit(id, v);
-    host.repaint();
+    host.edit(id, Mini::cleaned(id, value));
+    repaint();
 }
 
 void PanelInput::sendOnce(ParamID id, double value)
@@ -165,4 +164,22 @@ void PanelInput::sendOnce(ParamID id, double value)
     host.beginEdit(id);
     send(id, value);
     host.endEdit(id);
+}
+
+void PanelInput::captureMouse()
+{
+    if (window)
+        window->captureMouse();
+}
+
+void PanelInput::releaseMouse()
+{
+    if (window)
+        window->releaseMouse();
+}
+
+void PanelInput::repaint()
+{
+    if (window)
+        window->repaint();
 }

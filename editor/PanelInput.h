@@ -1,42 +1,39 @@
 // What the mouse does on the panel, with no window system in it: pointer events in the window's
-// device pixels go in and are mapped to panel pixels by the view's scale; edits for the host, a
-// look change, mouse capture and repaint requests come out through PanelInput::Host. The
-// platform views translate their messages into these calls.
+// device pixels go in and are mapped to panel pixels by the view's scale; the user's edits and
+// menus go to the format (PanelHost), a look change into the panel's setting, and mouse capture
+// and repaint requests to the window the events come from. The platform windows translate their
+// messages into these calls.
 #pragma once
 
+#include "editor/PanelHost.h"
+#include "params/PanelSetting.h"
 #include "skin/DeviceScale.h"
 
-#include <cstdint>
 #include <optional>
 
 class PanelInput
 {
 public:
-    using ParamID = std::uint32_t;
+    using ParamID = PanelHost::ParamID;
 
-    // The controller (values, edits, look) and the window (capture, repaint) the rules act on.
-    class Host
+    // The window the events come from: it holds the mouse through a drag, and repaints what
+    // an edit changed. PanelWindow is one.
+    class Window
     {
     public:
-        virtual double value(ParamID id) = 0;                // the controller's current normalized value
-        virtual void setValue(ParamID id, double value) = 0; // the controller's own, so the next frame shows it
-        virtual void beginEdit(ParamID id) = 0;
-        virtual void performEdit(ParamID id, double value) = 0;
-        virtual void endEdit(ParamID id) = 0;
-        virtual int look() = 0;
-        virtual void setLook(int look) = 0; // and tells the host its project changed
         virtual void captureMouse() = 0;
         virtual void releaseMouse() = 0; // only when this window holds the mouse
-        virtual void repaint() = 0;
-        // The host's menu for the control of `id`, at the window's device pixel (x, y).
-        virtual void contextMenu(ParamID id, int x, int y) = 0;
+        virtual void repaint() = 0;      // what changed, now rather than at the next tick
 
     protected:
-        ~Host() = default;
+        ~Window() = default;
     };
 
-    explicit PanelInput(Host& target) : host(target) {}
+    // The rules change `setting`'s look, and read it for the drag's sensitivity.
+    PanelInput(PanelHost& format, Mini::PanelSetting& setting) : host(format), panel(setting) {}
 
+    // The window the events come from, or none: without one, capture and repaints go nowhere.
+    void showIn(Window* shownIn) { window = shownIn; }
     // The device pixels per panel pixel of the window the events come from.
     void setScale(Hardware::DeviceScale deviceScale) { scale = deviceScale; }
 
@@ -75,7 +72,13 @@ private:
     void send(ParamID id, double value);
     void sendOnce(ParamID id, double value);
 
-    Host& host;
+    void captureMouse();
+    void releaseMouse();
+    void repaint();
+
+    PanelHost& host;
+    Window* window = nullptr;
+    Mini::PanelSetting& panel;
     Hardware::DeviceScale scale;
     int dragParam = -1;    // column being dragged, -1 when none
     int dragLastY = 0;     // panel y of the drag's previous mouse position

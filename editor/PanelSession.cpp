@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-PanelSession::PanelSession(Host& owner, std::int32_t& look, double& userZoom, std::shared_ptr<Hardware::Skin> painter)
-    : host(owner), appearance(look), zoom(userZoom), hostScale(ViewSize::smallestContentScale), skin(std::move(painter))
+PanelSession::PanelSession(PanelHost& owner, Mini::PanelSetting& kept, std::shared_ptr<Hardware::Skin> painter)
+    : host(owner), setting(kept), hostScale(ViewSize::smallestContentScale), skin(std::move(painter))
 {
-    rescale(ViewSize::deviceScale(hostScale, zoom));
+    rescale(ViewSize::deviceScale(hostScale, setting.zoom));
 }
 
 PanelSession::~PanelSession() { detach(); }
@@ -18,6 +18,7 @@ PanelSession::~PanelSession() { detach(); }
 void PanelSession::attach(std::unique_ptr<PanelWindow> opened)
 {
     shownIn = std::move(opened);
+    rules.showIn(shownIn.get());
     frames.forget();
 }
 
@@ -27,13 +28,14 @@ void PanelSession::detach()
         return;
     shownIn->stopTimer();
     rules.endDrag();
+    rules.showIn(nullptr);
     shownIn.reset();
 }
 
 bool PanelSession::setContentScale(double factor)
 {
     hostScale = factor;
-    const double wanted = ViewSize::deviceScale(hostScale, zoom);
+    const double wanted = ViewSize::deviceScale(hostScale, setting.zoom);
     if (wanted == deviceScale.factor() && deviceScale.width() == width && deviceScale.height() == height)
         return false;
     rescale(wanted);
@@ -52,20 +54,19 @@ void PanelSession::takeSize(int newWidth, int newHeight)
 {
     if (newWidth <= 0 || newHeight <= 0)
         return; // nothing to show, and no size the user chose
-    const double chosen = ViewSize::zoomForSize(newWidth, newHeight, hostScale, zoom);
-    if (chosen != zoom)
+    const double chosen = ViewSize::zoomForSize(newWidth, newHeight, hostScale, setting.zoom);
+    if (chosen != setting.zoom)
     {
-        zoom = chosen; // the next view opens at it, and the host's project keeps it
+        setting.zoom = chosen; // the next view opens at it, and the host's project keeps it
         host.lookOrSizeChanged();
     }
-    resize(ViewSize::deviceScale(hostScale, zoom), newWidth, newHeight);
+    resize(ViewSize::deviceScale(hostScale, setting.zoom), newWidth, newHeight);
 }
 
-void PanelSession::show(std::int32_t look, double savedZoom)
+void PanelSession::show(const Mini::PanelSetting& saved)
 {
-    appearance = look;
-    zoom = savedZoom;
-    rescale(ViewSize::deviceScale(hostScale, zoom));
+    setting = saved;
+    rescale(ViewSize::deviceScale(hostScale, setting.zoom));
     repaint();
 }
 
@@ -100,10 +101,10 @@ void PanelSession::resize(double scaleFactor, int newWidth, int newHeight)
 PanelFrame PanelSession::currentFrame() const
 {
     PanelFrame frame;
-    for (ParamID id = 0; id < paramCount; ++id)
+    for (PanelHost::ParamID id = 0; id < paramCount; ++id)
         frame.values[id] = host.value(id);
     frame.meter = host.meter();
-    frame.look = appearance;
+    frame.look = setting.look;
     return frame;
 }
 
@@ -116,24 +117,6 @@ Repaint PanelSession::render(Hardware::Canvas& g)
         skin->paint(g, now.look, now.values, now.meter, keys, area);
     frames.painted(now);
     return needed;
-}
-
-void PanelSession::setLook(int look)
-{
-    appearance = look;
-    host.lookOrSizeChanged();
-}
-
-void PanelSession::captureMouse()
-{
-    if (shownIn)
-        shownIn->captureMouse();
-}
-
-void PanelSession::releaseMouse()
-{
-    if (shownIn)
-        shownIn->releaseMouse();
 }
 
 void PanelSession::repaint()

@@ -4,49 +4,29 @@
 // and the size the user chose, and the platform window it is drawn in. A repaint that would show
 // the same frame draws nothing; otherwise only the parts whose values moved are drawn again.
 //
-// The format behind it (Host) tells it the values and takes the user's edits: the VST 3 view
-// through its controller, the LV2 UI through its host's ports. The platform's window
+// The format behind it (PanelHost) tells it the values and takes the user's edits: the VST 3
+// view through its controller, the LV2 UI through its host's ports. The platform's window
 // (PanelWindow) feeds it the mouse and asks it to render. No plug-in format's types in here.
 #pragma once
 
 #include "editor/PanelFrame.h"
+#include "editor/PanelHost.h"
 #include "editor/PanelInput.h"
+#include "params/PanelSetting.h"
 #include "skin/Skin.h"
 
-#include <cstdint>
 #include <memory>
 
 class PanelWindow;
 
-class PanelSession : private PanelInput::Host
+class PanelSession
 {
 public:
-    using ParamID = PanelInput::ParamID;
-
-    class Host
-    {
-    public:
-        virtual double value(ParamID id) = 0; // normalized, IDs 0 to 10
-        virtual double meter() = 0;
-        virtual void setValue(ParamID id, double value) = 0; // the host's copy, so the next frame shows it
-        virtual void beginEdit(ParamID id) = 0;
-        virtual void performEdit(ParamID id, double value) = 0;
-        virtual void endEdit(ParamID id) = 0;
-        // The user chose another look or size, which the host's project keeps.
-        virtual void lookOrSizeChanged() = 0;
-        // The user asked for the host's menu of the control of `id`, at the window's device
-        // pixel (x, y). A format whose hosts have none does nothing.
-        virtual void contextMenu(ParamID id, int x, int y) = 0;
-
-    protected:
-        ~Host() = default;
-    };
-
-    // The look and the zoom belong to the format (which saves them) and outlive the session; it
-    // opens at that zoom and content scale 1. The painter may be shared with the sessions before
-    // and after this one (the VST 3 controller keeps one for all its views), so that a panel
-    // opened again finds its look's static layer drawn already.
-    PanelSession(Host& host, std::int32_t& appearance, double& zoom, std::shared_ptr<Hardware::Skin> painter);
+    // The setting belongs to the format (which saves it) and outlives the session; it opens at
+    // that zoom and content scale 1. The painter may be shared with the sessions before and
+    // after this one (the VST 3 controller keeps one for all its views), so that a panel opened
+    // again finds its look's static layer drawn already.
+    PanelSession(PanelHost& host, Mini::PanelSetting& setting, std::shared_ptr<Hardware::Skin> painter);
     ~PanelSession();
     PanelSession(const PanelSession&) = delete;
     PanelSession& operator=(const PanelSession&) = delete;
@@ -68,9 +48,9 @@ public:
     // changes nothing.
     void takeSize(int width, int height);
 
-    // A look and a zoom the format brought back (a saved project's), shown at once: the window
-    // takes the zoom's size. No change the project must keep: it is the project's own.
-    void show(std::int32_t look, double savedZoom);
+    // A setting the format brought back (a saved project's), shown at once: the window takes
+    // its zoom's size. No change the project must keep: it is the project's own.
+    void show(const Mini::PanelSetting& saved);
 
     const Hardware::DeviceScale& scale() const { return deviceScale; }
     // The device pixels the window covers, at least the panel's at its scale unless the host
@@ -91,27 +71,15 @@ private:
     void rescale(double scaleFactor); // the window just the panel's size
     PanelFrame currentFrame() const;
 
-    // PanelInput::Host
-    double value(ParamID id) override { return host.value(id); }
-    void setValue(ParamID id, double v) override { host.setValue(id, v); }
-    void beginEdit(ParamID id) override { host.beginEdit(id); }
-    void performEdit(ParamID id, double v) override { host.performEdit(id, v); }
-    void endEdit(ParamID id) override { host.endEdit(id); }
-    int look() override { return appearance; }
-    void setLook(int look) override;
-    void captureMouse() override;
-    void releaseMouse() override;
-    void repaint() override;
-    void contextMenu(ParamID id, int x, int y) override { host.contextMenu(id, x, y); }
+    void repaint(); // the window's, while there is one
 
-    Host& host;
-    std::int32_t& appearance;
-    double& zoom;
+    PanelHost& host;
+    Mini::PanelSetting& setting;
     double hostScale;
     Hardware::DeviceScale deviceScale;
     int width = 0, height = 0;
     std::shared_ptr<Hardware::Skin> skin;
-    PanelInput rules{*this};
+    PanelInput rules{host, setting};
     FrameTracker frames;
     std::unique_ptr<PanelWindow> shownIn; // goes before the painter, whose drawing library it uses
 };

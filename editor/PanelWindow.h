@@ -5,12 +5,14 @@
 // hosts it (a VST 3 host's run loop, an LV2 host's idle calls) through eventDescriptor and serve.
 #pragma once
 
-#include "editor/PanelSession.h"
+#include "editor/PanelInput.h"
 
 #include <cstdint>
 #include <memory>
 
-class PanelWindow
+class PanelSession;
+
+class PanelWindow : public PanelInput::Window
 {
 public:
     // How often a served window should get a tick, and a Win32 window ticks itself.
@@ -37,9 +39,7 @@ public:
     virtual ~PanelWindow() = default;
     virtual std::uintptr_t id() const = 0;
     virtual void stopTimer() = 0;
-    virtual void captureMouse() = 0;
-    virtual void releaseMouse() = 0; // only when this window holds the mouse
-    virtual void repaint() = 0;      // what changed, now rather than at the next tick
+    // (And, for the mouse rules: captureMouse, releaseMouse, repaint.)
     // Takes the session's size now: the window at its windowWidth() x windowHeight(), and the
     // kept frame at the panel's size at its scale.
     virtual void resize() = 0;

@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "editor/PanelSession.h"
 #include "editor/PanelWindow.h"
 
 #include "common/NoThrow.h"

@@ -4,6 +4,7 @@
 // PanelInput calls; a paint brings the kept off-screen frame up to date through cairo and copies
 // what changed, and what was exposed, into the window.
 #include "editor/DoubleClick.h"
+#include "editor/PanelSession.h"
 #include "editor/PanelWindow.h"
 #include "editor/ViewSize.h"
 

@@ -18,8 +18,6 @@ Urids::Urids(LV2_URID_Map& map)
       values(map.map(map.handle, valuesUri))
 {}
 
-bool isValid(std::int32_t look, double zoom) { return Mini::isAppearance(look) && Mini::isEditorZoom(zoom); }
-
 namespace {
 
 const LV2_Atom_Object* objectOf(const LV2_Atom& atom, const Urids& urids, LV2_URID type)
@@ -45,7 +43,7 @@ const void* vectorOf(const LV2_Atom* atom, const Urids& urids, LV2_URID childTyp
 
 } // namespace
 
-std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids)
+std::optional<Mini::PanelSetting> readEditor(const LV2_Atom& atom, const Urids& urids)
 {
     const LV2_Atom_Object* object = objectOf(atom, urids, urids.editor);
     if (!object)
@@ -56,9 +54,9 @@ std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids)
     if (!look || !zoom || look->type != urids.atomInt || look->size != sizeof(std::int32_t) ||
         zoom->type != urids.atomDouble || zoom->size != sizeof(double))
         return std::nullopt;
-    const Setting s{reinterpret_cast<const LV2_Atom_Int*>(look)->body,
-                    reinterpret_cast<const LV2_Atom_Double*>(zoom)->body};
-    if (!isValid(s.look, s.zoom))
+    const Mini::PanelSetting s{reinterpret_cast<const LV2_Atom_Int*>(look)->body,
+                               reinterpret_cast<const LV2_Atom_Double*>(zoom)->body};
+    if (!s.valid())
         return std::nullopt;
     return s;
 }
@@ -95,7 +93,7 @@ std::optional<ControlValues> readControls(const LV2_Atom& atom, const Urids& uri
     return read;
 }
 
-bool writeEditor(LV2_Atom_Forge& forge, const Urids& urids, const Setting& setting)
+bool writeEditor(LV2_Atom_Forge& forge, const Urids& urids, const Mini::PanelSetting& setting)
 {
     LV2_Atom_Forge_Frame frame{};
     if (!lv2_atom_forge_object(&forge, &frame, 0, urids.editor))

@@ -29,12 +29,6 @@ constexpr const char* controlsUri = KALMORO_LV2_URI "#Controls";
 constexpr const char* portsUri = KALMORO_LV2_URI "#ports";
 constexpr const char* valuesUri = KALMORO_LV2_URI "#values";
 
-struct Setting
-{
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-};
-
 // The URIDs of the above and of the atom types they use.
 struct Urids
 {
@@ -60,19 +54,15 @@ struct ControlValues
     }
 };
 
-// A look and a zoom the panel can show: the look one of the three, the zoom within its bounds.
-// Anything else, as from a damaged or foreign state, is refused.
-bool isValid(std::int32_t look, double zoom);
-
 // The setting an Editor object holds, if it is one with both properties, valid.
-std::optional<Setting> readEditor(const LV2_Atom& atom, const Urids& urids);
+std::optional<Mini::PanelSetting> readEditor(const LV2_Atom& atom, const Urids& urids);
 bool isEditorWanted(const LV2_Atom& atom, const Urids& urids);
 // The ports a Controls object holds, if it is a whole one: no more of them than parameter ports,
 // each one of those, with a value each.
 std::optional<ControlValues> readControls(const LV2_Atom& atom, const Urids& urids);
 
 // Writes the message at the forge's position; false when its buffer is too small.
-bool writeEditor(LV2_Atom_Forge& forge, const Urids& urids, const Setting& setting);
+bool writeEditor(LV2_Atom_Forge& forge, const Urids& urids, const Mini::PanelSetting& setting);
 bool writeEditorWanted(LV2_Atom_Forge& forge, const Urids& urids);
 bool writeControls(LV2_Atom_Forge& forge, const Urids& urids, const ControlValues& changed);
 // The state extension's state:StateChanged, for the host.

@@ -14,9 +14,9 @@ EditorState::EditorState(LV2_URID_Map* hostMap) : map(hostMap)
     lv2_atom_forge_init(&forge, map);
 }
 
-Setting EditorState::setting() const { return {look.load(), zoom.load()}; }
+Mini::PanelSetting EditorState::setting() const { return {look.load(), zoom.load()}; }
 
-void EditorState::set(const Setting& s)
+void EditorState::set(const Mini::PanelSetting& s)
 {
     look.store(s.look);
     zoom.store(s.zoom);
@@ -33,10 +33,10 @@ bool EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
     if (control)
         LV2_ATOM_SEQUENCE_FOREACH(control, event)
         {
-            if (const std::optional<Setting> s = readEditor(event->body, *urids))
+            if (const std::optional<Mini::PanelSetting> s = readEditor(event->body, *urids))
             {
-                const Setting before = setting();
-                changed = changed || s->look != before.look || s->zoom != before.zoom;
+                const Mini::PanelSetting before = setting();
+                changed = changed || *s != before;
                 set(*s);
             }
             else if (isEditorWanted(event->body, *urids))
@@ -50,7 +50,7 @@ bool EditorState::run(NotifyPort& notify, LV2_Atom_Sequence* port)
     if (!(untold.exchange(false) || asked))
         return asked;
     // Asked or not, the UI hears the setting once.
-    const Setting s = setting();
+    const Mini::PanelSetting s = setting();
     if (!notify.add(forge, [&](LV2_Atom_Forge& f) { return writeEditor(f, *urids, s); }))
         untold.store(true); // told at a later block, when the port has room
     return asked;
@@ -60,7 +60,7 @@ LV2_State_Status EditorState::save(LV2_State_Store_Function store, LV2_State_Han
 {
     if (!urids || !store)
         return LV2_STATE_SUCCESS;
-    const Setting s = setting();
+    const Mini::PanelSetting s = setting();
     constexpr std::uint32_t flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
     const LV2_State_Status lookSaved = store(handle, urids->look, &s.look, sizeof s.look, urids->atomInt, flags);
     if (lookSaved != LV2_STATE_SUCCESS)
@@ -72,7 +72,7 @@ LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_
 {
     if (!urids || !retrieve)
         return LV2_STATE_SUCCESS;
-    Setting s = setting();
+    Mini::PanelSetting s = setting();
     std::size_t size = 0;
     std::uint32_t type = 0, flags = 0;
     const void* savedLook = retrieve(handle, urids->look, &size, &type, &flags);
@@ -91,7 +91,7 @@ LV2_State_Status EditorState::restore(LV2_State_Retrieve_Function retrieve, LV2_
     }
     if (!savedLook && !savedZoom)
         return LV2_STATE_SUCCESS;
-    if (!isValid(s.look, s.zoom))
+    if (!s.valid())
         return LV2_STATE_ERR_BAD_TYPE;
     set(s);
     untold.store(true);

@@ -43,10 +43,10 @@ public:
     // and changes nothing; one with neither (a preset) changes nothing either.
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
-    Setting setting() const;
+    Mini::PanelSetting setting() const;
 
 private:
-    void set(const Setting& s);
+    void set(const Mini::PanelSetting& s);
 
     std::optional<Urids> urids;
     LV2_URID_Map* map;

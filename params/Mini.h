@@ -3,6 +3,8 @@
 // plain values exist only in the filter arithmetic, in value texts and in text entry.
 #pragma once
 
+#include "params/PanelSetting.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,23 +63,6 @@ enum ParamId : std::uint32_t
     Range = 10,
     ControlMeter = 100, // read-only; not a row of specs and outside every array
 };
-
-enum Appearance : std::int32_t
-{
-    Original = 0,
-    Vintage = 1,
-    Silver = 2,
-};
-constexpr int appearanceCount = 3;
-constexpr bool isAppearance(std::int32_t look) { return look >= Original && look < appearanceCount; }
-
-// The editor's size as the user chose it: a zoom on top of the host's content scale, from half
-// the panel's size to four times it. It is saved with the look.
-constexpr double defaultEditorZoom = 1.0;
-constexpr double smallestEditorZoom = 0.5;
-constexpr double largestEditorZoom = 4.0;
-// Finite and within [smallestEditorZoom, largestEditorZoom].
-constexpr bool isEditorZoom(double zoom) { return zoom >= smallestEditorZoom && zoom <= largestEditorZoom; }
 
 constexpr Curve linear{Curve::Linear};
 constexpr Curve stepped{Curve::Stepped};

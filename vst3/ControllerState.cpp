@@ -20,7 +20,7 @@ double recordedZoom(IBStreamer& in)
 
 } // namespace
 
-ControllerState::Read readControllerState(IBStream* stream, ControllerSettings& settings)
+ControllerState::Read readControllerState(IBStream* stream, Mini::PanelSetting& setting)
 {
     IBStreamer in(stream, kLittleEndian);
     int32 magic = 0;
@@ -31,19 +31,18 @@ ControllerState::Read readControllerState(IBStream* stream, ControllerSettings& 
     if (!in.readInt32(version) || !in.readInt32(look) || magic != ControllerState::magic ||
         version != ControllerState::version || !Mini::isAppearance(look))
         return ControllerState::Read::Refused;
-    settings.appearance = look;
-    settings.editorZoom = recordedZoom(in);
+    setting = {look, recordedZoom(in)};
     return ControllerState::Read::Taken;
 }
 
-bool writeControllerState(IBStream* stream, const ControllerSettings& settings)
+bool writeControllerState(IBStream* stream, const Mini::PanelSetting& setting)
 {
     IBStreamer out(stream, kLittleEndian);
     if (!out.writeInt32(ControllerState::magic) || !out.writeInt32(ControllerState::version) ||
-        !out.writeInt32(settings.appearance))
+        !out.writeInt32(setting.look))
         return false;
-    if (settings.editorZoom == Mini::defaultEditorZoom)
+    if (setting.zoom == Mini::defaultEditorZoom)
         return true;
     return out.writeInt32(ControllerState::zoomTag) && out.writeInt32(ControllerState::zoomVersion) &&
-           out.writeDouble(settings.editorZoom);
+           out.writeDouble(setting.zoom);
 }

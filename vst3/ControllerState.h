@@ -16,7 +16,7 @@
 // of another version or out of range is only ignored: the editor then has its default size.
 #pragma once
 
-#include "params/Mini.h"
+#include "params/PanelSetting.h"
 
 #include "pluginterfaces/base/ibstream.h"
 
@@ -31,20 +31,14 @@ constexpr Steinberg::int32 zoomVersion = 1;
 
 enum class Read
 {
-    Taken,   // `settings` holds what the stream holds
-    Nothing, // shorter than four bytes: nothing was saved, `settings` untouched
-    Refused, // cut short, foreign or out of range: `settings` untouched
+    Taken,   // `setting` holds what the stream holds
+    Nothing, // shorter than four bytes: nothing was saved, `setting` untouched
+    Refused, // cut short, foreign or out of range: `setting` untouched
 };
 
 } // namespace ControllerState
 
-struct ControllerSettings
-{
-    Steinberg::int32 appearance;
-    double editorZoom = Mini::defaultEditorZoom;
-};
-
-ControllerState::Read readControllerState(Steinberg::IBStream* stream, ControllerSettings& settings);
+ControllerState::Read readControllerState(Steinberg::IBStream* stream, Mini::PanelSetting& setting);
 
 // Writes the whole stream, stopping at the first failed write. False when one failed.
-bool writeControllerState(Steinberg::IBStream* stream, const ControllerSettings& settings);
+bool writeControllerState(Steinberg::IBStream* stream, const Mini::PanelSetting& setting);

@@ -31,28 +31,29 @@ enum Edit
     end = 2,
 };
 
-class PageHost final : public PanelSession::Host
+class PageHost final : public PanelHost
 {
 public:
     ParamValues values = Mini::defaults();
     double meterValue = Mini::meterDefault;
 
-    double value(PanelSession::ParamID id) override { return id < paramCount ? values[id] : 0.0; }
+    double value(ParamID id) override { return id < paramCount ? values[id] : 0.0; }
     double meter() override { return meterValue; }
-    void setValue(PanelSession::ParamID id, double v) override
+    // The page's copy, as the worklet has it.
+    void setValue(ParamID id, double v)
     {
         if (id < paramCount)
             values[id] = v;
     }
-    void beginEdit(PanelSession::ParamID id) override { jsEdit(begin, static_cast<int>(id), value(id)); }
-    void performEdit(PanelSession::ParamID id, double v) override
+    void beginEdit(ParamID id) override { jsEdit(begin, static_cast<int>(id), value(id)); }
+    void edit(ParamID id, double v) override
     {
         setValue(id, v);
         jsEdit(perform, static_cast<int>(id), v);
     }
-    void endEdit(PanelSession::ParamID id) override { jsEdit(end, static_cast<int>(id), value(id)); }
+    void endEdit(ParamID id) override { jsEdit(end, static_cast<int>(id), value(id)); }
     void lookOrSizeChanged() override { jsLookOrSizeChanged(); }
-    void contextMenu(PanelSession::ParamID, int, int) override {} // a page has no host menu
+    void contextMenu(ParamID, int, int) override {} // a page has no host menu
 };
 
 // The page's canvas element as the session's window; the page's script sizes it and keeps time.
@@ -71,9 +72,8 @@ public:
 struct Panel
 {
     PageHost host;
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-    PanelSession session{host, look, zoom, std::make_shared<Hardware::Skin>()};
+    Mini::PanelSetting setting;
+    PanelSession session{host, setting, std::make_shared<Hardware::Skin>()};
     std::unique_ptr<web::WebCanvas> canvas;
     DoubleClick clicks;
 };
@@ -85,26 +85,27 @@ Panel* panel = nullptr;
 // The panel at the look and zoom the page kept, in a canvas the page sizes on resize(). Once.
 KALMORO_EXPORT(open) bool panel_open(int look, double zoom)
 {
-    if (panel != nullptr || !Mini::isAppearance(look) || !Mini::isEditorZoom(zoom))
+    const Mini::PanelSetting kept{look, zoom};
+    if (panel != nullptr || !kept.valid())
         return false;
     panel = new Panel;
     panel->session.attach(std::make_unique<PageWindow>(panel->session));
-    panel->session.show(look, zoom);
+    panel->session.show(kept);
     return true;
 }
 
 KALMORO_EXPORT(setValue) void panel_setValue(int id, double value)
 {
-    panel->host.setValue(static_cast<PanelSession::ParamID>(id), value);
+    panel->host.setValue(static_cast<PanelHost::ParamID>(id), value);
 }
-KALMORO_EXPORT(value) double panel_value(int id) { return panel->host.value(static_cast<PanelSession::ParamID>(id)); }
+KALMORO_EXPORT(value) double panel_value(int id) { return panel->host.value(static_cast<PanelHost::ParamID>(id)); }
 KALMORO_EXPORT(setMeter) void panel_setMeter(double meter) { panel->host.meterValue = meter; }
-KALMORO_EXPORT(look) int panel_look() { return panel->look; }
-KALMORO_EXPORT(zoom) double panel_zoom() { return panel->zoom; }
+KALMORO_EXPORT(look) int panel_look() { return panel->setting.look; }
+KALMORO_EXPORT(zoom) double panel_zoom() { return panel->setting.zoom; }
 KALMORO_EXPORT(show) void panel_show(int look, double zoom)
 {
-    if (Mini::isAppearance(look) && Mini::isEditorZoom(zoom))
-        panel->session.show(look, zoom);
+    if (const Mini::PanelSetting saved{look, zoom}; saved.valid())
+        panel->session.show(saved);
 }
 
 // The screen's device pixels per CSS pixel, within what the session takes.

@@ -78,7 +78,7 @@ struct HostFeatures
     }
 };
 
-class PanelUi final : private PanelSession::Host
+class PanelUi final : private PanelHost
 {
 public:
     PanelUi(const lv2port::Layout& channelLayout, LV2UI_Write_Function writePort, LV2UI_Controller hostController,
@@ -128,10 +128,9 @@ public:
         const bool served = session.window()->serve(tick);
         // A host that resizes the window in a storm, or a user dragging its corner, changes the
         // size many times a second: the plug-in hears it once it has held for a repaint period.
-        const lv2editor::Setting shown{look, zoom};
-        if (!same(shown, lastShown))
+        if (setting != lastShown)
         {
-            lastShown = shown;
+            lastShown = setting;
             shownSince = now;
         }
         else if (now - shownSince >= std::chrono::milliseconds(PanelWindow::repaintPeriodMs))
@@ -142,25 +141,20 @@ public:
     }
 
 private:
-    // PanelSession::Host: the ports' plain values as the panel's normalized ones, cleaned as the
-    // plug-in cleans them.
-    double value(PanelSession::ParamID id) override { return Mini::cleaned(id, lv2port::normalized(id, ports[id])); }
+    // PanelHost: the ports' plain values as the panel's normalized ones, cleaned as the plug-in
+    // cleans them.
+    double value(ParamID id) override { return Mini::cleaned(id, lv2port::normalized(id, ports[id])); }
     double meter() override { return ports[lv2port::meter]; }
-    void setValue(PanelSession::ParamID id, double v) override { ports[id] = lv2port::plain(id, v); }
-    void performEdit(PanelSession::ParamID id, double v) override
+    void edit(ParamID id, double v) override
     {
         const float plain = lv2port::plain(id, v);
+        ports[id] = plain;
         write(controller, lv2port::firstParam + id, sizeof plain, 0, &plain);
     }
-    void beginEdit(PanelSession::ParamID id) override { grab(id, true); }
-    void endEdit(PanelSession::ParamID id) override { grab(id, false); }
+    void beginEdit(ParamID id) override { grab(id, true); }
+    void endEdit(ParamID id) override { grab(id, false); }
     // The idle calls tell the plug-in what the user chose (tellChange).
     void lookOrSizeChanged() override {}
-
-    static bool same(const lv2editor::Setting& a, const lv2editor::Setting& b)
-    {
-        return a.look == b.look && a.zoom == b.zoom;
-    }
 
     // The look and size the user chose, to the plug-in, which keeps them for the host's project,
     // when they differ from what it has. Until it has told the project's own setting, nothing is
@@ -168,13 +162,12 @@ private:
     // then (see showSaved).
     void tellChange()
     {
-        const lv2editor::Setting now{look, zoom};
-        if (!heard || same(now, plugInHas))
+        if (!heard || setting == plugInHas)
             return;
-        send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, now); });
-        plugInHas = now;
+        send([&](LV2_Atom_Forge& forge) { return lv2editor::writeEditor(forge, urids, setting); });
+        plugInHas = setting;
     }
-    void contextMenu(PanelSession::ParamID, int, int) override {} // LV2 hosts offer a UI no menu
+    void contextMenu(ParamID, int, int) override {} // LV2 hosts offer a UI no menu
 
     // A message to the plug-in's control port, through the host.
     template <typename Write> void send(Write&& writeMessage)
@@ -195,7 +188,7 @@ private:
     {
         if (lv2_atom_total_size(&message) > size)
             return;
-        if (const std::optional<lv2editor::Setting> s = lv2editor::readEditor(message, urids))
+        if (const std::optional<Mini::PanelSetting> s = lv2editor::readEditor(message, urids))
             showSaved(*s);
         else if (const std::optional<lv2editor::ControlValues> c = lv2editor::readControls(message, urids))
             for (std::uint32_t k = 0; k < c->count; ++k)
@@ -214,27 +207,27 @@ private:
     // The plug-in's look and size, as the host's project saved them: the window takes the size,
     // and asks the host to follow where it can. What the user changed before the first answer
     // came stands over it, and goes back to the plug-in at the next idle calls.
-    void showSaved(const lv2editor::Setting& saved)
+    void showSaved(const Mini::PanelSetting& saved)
     {
-        lv2editor::Setting s = saved;
+        Mini::PanelSetting s = saved;
         if (!heard)
         {
             heard = true;
-            if (look != opened.look)
-                s.look = look;
-            if (zoom != opened.zoom)
-                s.zoom = zoom;
+            if (setting.look != opened.look)
+                s.look = setting.look;
+            if (setting.zoom != opened.zoom)
+                s.zoom = setting.zoom;
         }
         plugInHas = saved;
-        if (!same(s, {look, zoom}))
+        if (s != setting)
         {
-            session.show(s.look, s.zoom);
+            session.show(s);
             if (hostResize)
                 hostResize->ui_resize(hostResize->handle, session.windowWidth(), session.windowHeight());
         }
     }
 
-    void grab(PanelSession::ParamID id, bool grabbed)
+    void grab(ParamID id, bool grabbed)
     {
         held = grabbed ? static_cast<int>(id) : -1;
         if (touch)
@@ -249,16 +242,15 @@ private:
     LV2_URID_Map& map;
     lv2editor::Urids urids;
     float ports[lv2port::meter + 1];
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-    const lv2editor::Setting opened{look, zoom}; // what the panel opens at, before the plug-in tells
-    bool heard = false;                          // the plug-in has told the project's setting
-    lv2editor::Setting plugInHas = opened;       // what the plug-in told, or was told, last
-    lv2editor::Setting lastShown = opened;       // the setting the panel shows, since the time below
+    Mini::PanelSetting setting;
+    const Mini::PanelSetting opened = setting; // what the panel opens at, before the plug-in tells
+    bool heard = false;                        // the plug-in has told the project's setting
+    Mini::PanelSetting plugInHas = opened;     // what the plug-in told, or was told, last
+    Mini::PanelSetting lastShown = opened;     // the setting the panel shows, since the time below
     std::chrono::steady_clock::time_point shownSince{};
     int held = -1; // the parameter a drag holds
     std::chrono::steady_clock::time_point lastTick{};
-    PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()}; // a painter of its own
+    PanelSession session{*this, setting, std::make_shared<Hardware::Skin>()}; // a painter of its own
 };
 
 template <const lv2port::Layout& layout>

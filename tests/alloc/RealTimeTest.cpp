@@ -339,7 +339,7 @@ TEST(RealTimeLv2, runAllocatesNothingAndTakesNoLock)
         p.connect(lv2port::notify(*layout), notify.sequence());
         const float values[] = {0.3f,   5000.0f, 3.0f, -10.0f, 6.0f, -30.0f,
                                 100.0f, 0.0f,    2.0f, 0.0f,   1.0f, std::numeric_limits<float>::quiet_NaN()};
-        const std::vector<std::optional<lv2editor::Setting>> asking{std::nullopt}, none;
+        const std::vector<std::optional<Mini::PanelSetting>> asking{std::nullopt}, none;
         CountingWindow window;
         for (std::uint32_t k = 0; k < 40; ++k)
         {

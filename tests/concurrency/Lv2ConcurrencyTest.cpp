@@ -15,15 +15,13 @@
 
 namespace {
 
-using lv2editor::Setting;
-
 // What the two threads set: the audio thread's messages, the host thread's restores.
-const Setting fromUi[] = {{Mini::Silver, 0.5}, {Mini::Vintage, 1.25}};
-const Setting restored[] = {{Mini::Original, 3.0}, {Mini::Silver, 4.0}};
+const Mini::PanelSetting fromUi[] = {{Mini::Silver, 0.5}, {Mini::Vintage, 1.25}};
+const Mini::PanelSetting restored[] = {{Mini::Original, 3.0}, {Mini::Silver, 4.0}};
 
 bool isOneOfThem(std::int32_t look, double zoom)
 {
-    for (const Setting* list : {fromUi, restored})
+    for (const Mini::PanelSetting* list : {fromUi, restored})
         for (int i = 0; i < 2; ++i)
             if (list[i].look == look || list[i].zoom == zoom)
                 return true;
@@ -58,7 +56,7 @@ TEST(Concurrency, lv2StateSavedAndRestoredDuringPlayback)
     {
         testhost::StateStore store;
         ASSERT_EQ(testhost::saveState(*state, plugin.handle, store), LV2_STATE_SUCCESS);
-        const std::optional<Setting> s = testhost::settingIn(store, urids);
+        const std::optional<Mini::PanelSetting> s = testhost::settingIn(store, urids);
         ASSERT_TRUE(s.has_value());
         EXPECT_TRUE(isOneOfThem(s->look, s->zoom)) << s->look << " " << s->zoom;
         ++saves;

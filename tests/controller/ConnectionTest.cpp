@@ -7,6 +7,7 @@
 #include "support/ByteStream.h"
 #include "support/PlainReference.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorStandIn.h"
 #include "support/SavedValues.h"
 #include "support/Vst3Plugin.h"
 #include "vst3/EditMessage.h"
@@ -71,12 +72,11 @@ struct Pair : testhost::Vst3Plugin
 
     ParamValues saved() { return testhost::savedValues(*component); }
 
-    // A host's generic control, then the editor's gesture.
+    // A host's generic control, then the editor's gesture (its view calls performEdit alone).
     void edit(ParamID id, double value) { controller->setParamNormalized(id, value); }
     void gesture(ParamID id, double value)
     {
         controller->beginEdit(id);
-        controller->setParamNormalized(id, value);
         controller->performEdit(id, value);
         controller->endEdit(id);
     }
@@ -263,36 +263,9 @@ TEST_F(ConnectionTest, AnEditWhileTheFirstBlockRunsDoesNotUndoItsAutomation)
     EXPECT_EQ(pair.saved(), expected);
 }
 
-// A recording peer in place of the processor: what the controller sends, and when.
-class ProcessorStandIn : public IConnectionPoint
-{
-public:
-    std::vector<ParamEdit> received;
-    int malformed = 0;
-
-    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API notify(IMessage* message) override
-    {
-        ParamEdit edit{};
-        if (message && readEditMessage(*message, edit))
-            received.push_back(edit);
-        else
-            ++malformed;
-        return kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
 TEST_F(ConnectionTest, TheControllerSendsEveryValueItLearnsButThoseOfTheProcessor)
 {
-    ProcessorStandIn standIn;
+    testhost::ProcessorStandIn standIn;
     pair.controllerPoint->disconnect(pair.componentPoint);
     ASSERT_EQ(pair.controllerPoint->connect(&standIn), kResultOk);
 

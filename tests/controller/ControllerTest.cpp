@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ControllerTest, StartsWithOneReferenceAndTheFirstLook)
 {
-    EXPECT_EQ(controller->appearance, Mini::Original);
+    EXPECT_EQ(controller->panel.look, Mini::Original);
     EXPECT_EQ(controller->addRef(), 2u);
     EXPECT_EQ(controller->release(), 1u);
 }
@@ -337,24 +337,24 @@ TEST_F(ControllerTest, SavesItsLookInTwelveBytesAndASizeOfTheUsersAfterThem)
     ASSERT_EQ(host.getState(&saved), kResultOk);
     EXPECT_EQ(saved.bytes, (std::vector<std::uint8_t>{0x49, 0x4C, 0x41, 0x4B, 1, 0, 0, 0, 0, 0, 0, 0}));
 
-    controller->appearance = Mini::Silver;
+    controller->panel.look = Mini::Silver;
     ByteStream silver;
     ASSERT_EQ(host.getState(&silver), kResultOk);
     IPtr<Controller> other =
         owned(static_cast<Controller*>(static_cast<IEditController*>(Controller::create(nullptr))));
     silver.rewind();
     EXPECT_EQ(other->setState(&silver), kResultOk);
-    EXPECT_EQ(other->appearance, Mini::Silver);
+    EXPECT_EQ(other->panel.look, Mini::Silver);
 
     // A size of the user's adds its record; back at the default size the stream is twelve bytes.
-    controller->editorZoom = 1.5;
+    controller->panel.zoom = 1.5;
     ByteStream zoomed;
     ASSERT_EQ(host.getState(&zoomed), kResultOk);
     EXPECT_EQ(zoomed.bytes, withZoomRecord(Mini::Silver, 1.5));
     zoomed.rewind();
     EXPECT_EQ(other->setState(&zoomed), kResultOk);
-    EXPECT_EQ(other->editorZoom, 1.5);
-    controller->editorZoom = Mini::defaultEditorZoom;
+    EXPECT_EQ(other->panel.zoom, 1.5);
+    controller->panel.zoom = Mini::defaultEditorZoom;
     ByteStream unzoomed;
     ASSERT_EQ(host.getState(&unzoomed), kResultOk);
     EXPECT_EQ(unzoomed.bytes.size(), 12u);
@@ -413,12 +413,12 @@ TEST_F(ControllerTest, ReadsItsStateOrRefusesItKeepingTheLook)
     };
     for (const Case& c : cases)
     {
-        controller->appearance = Mini::Vintage;
-        controller->editorZoom = 2;
+        controller->panel.look = Mini::Vintage;
+        controller->panel.zoom = 2;
         ByteStream stream(c.bytes);
         EXPECT_EQ(host.setState(&stream), c.result) << c.what;
-        EXPECT_EQ(controller->appearance, c.look) << c.what;
-        EXPECT_EQ(controller->editorZoom, c.zoom) << c.what;
+        EXPECT_EQ(controller->panel.look, c.look) << c.what;
+        EXPECT_EQ(controller->panel.zoom, c.zoom) << c.what;
     }
 }
 

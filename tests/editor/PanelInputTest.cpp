@@ -73,26 +73,25 @@ std::vector<Event> presetRecall(int preset)
     return events;
 }
 
-// The controller and the window, as the rules see them: values, look, and a log.
-class Recorder : public PanelInput::Host
+// The format and the window, as the rules see them: values, the setting, and a log.
+class Recorder : public PanelHost, public PanelInput::Window
 {
 public:
     ParamValues values = Mini::defaults();
-    int appearance = Mini::Original;
+    Mini::PanelSetting setting;
     int repaints = 0;
     std::vector<Event> events;
 
     double value(ParamID id) override { return values[id]; }
-    void setValue(ParamID id, double v) override { values[id] = v; }
+    double meter() override { return 0; }
     void beginEdit(ParamID id) override { events.push_back(begin(id)); }
-    void performEdit(ParamID id, double v) override { events.push_back(perform(id, v)); }
-    void endEdit(ParamID id) override { events.push_back(end(id)); }
-    int look() override { return appearance; }
-    void setLook(int l) override
+    void edit(ParamID id, double v) override
     {
-        appearance = l;
-        events.push_back(lookChange(l));
+        values[id] = v;
+        events.push_back(perform(id, v));
     }
+    void endEdit(ParamID id) override { events.push_back(end(id)); }
+    void lookOrSizeChanged() override { events.push_back(lookChange(setting.look)); }
     void captureMouse() override { events.push_back(capture()); }
     void releaseMouse() override { events.push_back(release()); }
     void repaint() override { ++repaints; }
@@ -103,7 +102,9 @@ class PanelInputTest : public ::testing::Test
 {
 protected:
     Recorder host;
-    PanelInput input{host};
+    PanelInput input{host, host.setting};
+
+    PanelInputTest() { input.showIn(&host); }
 
     std::vector<Event> take() { return std::exchange(host.events, {}); }
     void click(int x, int y)
@@ -132,7 +133,7 @@ TEST_F(PanelInputTest, dragMovesByTheLooksSensitivity)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "look " << c.look << (c.fine ? " with Shift" : ""));
-        host.appearance = c.look;
+        host.setting.look = c.look;
         host.values[Mini::Depth] = 0.4;
         input.press(300, 250);
         EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), capture()})) << "nothing is sent on the press";
@@ -154,7 +155,7 @@ TEST_F(PanelInputTest, scaledWindowsActInPanelPixels)
         SCOPED_TRACE(testing::Message() << "scale " << s);
         const auto device = [s](double panel) { return static_cast<int>(panel * s); };
         input.setScale(Hardware::DeviceScale(s));
-        host.appearance = Mini::Original;
+        host.setting.look = Mini::Original;
         host.values[Mini::Depth] = 0.4;
         input.press(device(300), device(250));
         input.move(device(250) - 30, false);             // 30 device pixels up
@@ -356,10 +357,10 @@ TEST_F(PanelInputTest, lookSelectorSetsTheLook)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "press at (" << c.x << ", " << c.y << ")");
-        host.appearance = c.from;
+        host.setting.look = c.from;
         const int repaints = host.repaints;
         click(c.x, c.y);
-        EXPECT_EQ(host.appearance, c.to);
+        EXPECT_EQ(host.setting.look, c.to);
         EXPECT_EQ(take(), c.acts ? std::vector<Event>{lookChange(c.to)} : std::vector<Event>{});
         EXPECT_EQ(host.repaints > repaints, c.acts);
     }

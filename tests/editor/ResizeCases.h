@@ -35,10 +35,10 @@ inline void askAndGive(Steinberg::IPlugView& view, const Case& c)
 // A minimised window (0 x 0) is no size the user chose: the view takes it, the zoom stays.
 inline void minimiseKeepsTheZoom(Steinberg::IPlugView& view, const Controller& controller)
 {
-    EXPECT_EQ(controller.editorZoom, zoomAfterCases);
+    EXPECT_EQ(controller.panel.zoom, zoomAfterCases);
     Steinberg::ViewRect minimised(0, 0, 0, 0);
     ASSERT_EQ(view.onSize(&minimised), Steinberg::kResultTrue);
-    EXPECT_EQ(controller.editorZoom, zoomAfterCases) << "a minimised window is no size the user chose";
+    EXPECT_EQ(controller.panel.zoom, zoomAfterCases) << "a minimised window is no size the user chose";
 }
 
 // An area of another shape than the panel's, as a host may give: the panel takes the largest

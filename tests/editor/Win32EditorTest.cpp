@@ -105,7 +105,7 @@ TEST_F(EditorTest, paintsThePanelDoubleBufferedInTheCurrentLook)
 {
     for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
     {
-        controller->appearance = look;
+        controller->panel.look = look;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
         EXPECT_TRUE(looksLike(probe::windowPixels(window).at(320, 5), backgroundAt320x5[look])) << lookNames[look];
@@ -155,9 +155,9 @@ TEST_F(EditorTest, anExposeBeforeATickLeavesNothingStale)
     const probe::Pixels shown = probe::windowPixels(window);
 
     // A whole repaint: another look and back.
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     probe::runTimers();
-    controller->appearance = Mini::Original;
+    controller->panel.look = Mini::Original;
     probe::runTimers();
     EXPECT_EQ(changedPixels(shown, probe::windowPixels(window), 0, 0, 900, 560), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(EditorTest, twoEditorsAtOnce)
     editor = nullptr;
     EXPECT_TRUE(probe::footprint().editorClassRegistered);
     HWND w = windowOf(second);
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     InvalidateRect(w, nullptr, FALSE);
     UpdateWindow(w);
     EXPECT_TRUE(looksLike(probe::windowPixels(w).at(320, 5), backgroundAt320x5[Mini::Vintage]));

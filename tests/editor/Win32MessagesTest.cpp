@@ -82,7 +82,7 @@ TEST_F(EditorMessages, lookPressDuringADragLetsTheMouseGo)
     press(window, 300, 250);
     press(window, 700, 60);
     EXPECT_EQ(take(), (std::vector<Event>{begin(Mini::Depth), end(Mini::Depth), dirty()}));
-    EXPECT_EQ(controller->appearance, Mini::Vintage);
+    EXPECT_EQ(controller->panel.look, Mini::Vintage);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "RecordingHost.h"
 #include "ResizeCases.h"
 #include "hosting/X11Host.h"
+#include "support/ProcessorStandIn.h"
 
 #include "controller/Controller.h"
 #include "editor/MiniEditor.h"
@@ -14,6 +15,8 @@
 #include "editor/Presets.h"
 #include "skin/Layout.h"
 #include "skin/PanelPicture.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +203,7 @@ TEST_F(X11Editor, showsThePanelInEachLook)
     ASSERT_EQ(host.children(parent).size(), 1u);
     for (int look : {Mini::Vintage, Mini::Silver, Mini::Original})
     {
-        controller->appearance = look; // as setState would
+        controller->panel.look = look; // as setState would
         host.run(2 * tick);
         const x11host::Pixels pixels = shown(editor);
         ASSERT_FALSE(pixels.argb.empty());
@@ -307,7 +310,56 @@ TEST_F(X11Editor, mouseGesturesReachTheHostAsEdits)
         settle();
         EXPECT_EQ(take(), c.edits);
     }
-    EXPECT_EQ(controller->appearance, Mini::Silver);
+    EXPECT_EQ(controller->panel.look, Mini::Silver);
+    close(editor);
+}
+
+// The controller as a host that makes messages wires it, to a stand-in for its processor.
+class X11EditorWired : public X11Editor
+{
+protected:
+    void SetUp() override
+    {
+        X11Editor::SetUp();
+        controller->terminate();
+        ASSERT_EQ(controller->initialize(&hostApp), kResultOk);
+        controller->setComponentHandler(&edits);
+        Steinberg::FUnknownPtr<Steinberg::Vst::IConnectionPoint> point(
+            static_cast<Steinberg::Vst::IEditController*>(controller));
+        ASSERT_EQ(point->connect(&processor), kResultOk);
+    }
+
+    Steinberg::Vst::HostApplication hostApp; // outlives the controller's use of it, in TearDown
+    testhost::ProcessorStandIn processor;
+};
+
+// Each step of a drag is one edit for the host and one message for the processor, with the same
+// value: the one that keeps the saved state up to date while the processor does not process.
+TEST_F(X11EditorWired, eachStepOfADragTellsTheProcessorOnce)
+{
+    MiniEditor* editor = openEditor(parent);
+    controller->setParamNormalized(Mini::Depth, 0.4);
+    processor.received.clear();
+    take();
+    pressAt(300, 250);
+    settle();
+    for (int y : {245, 240, 230})
+    {
+        moveTo(300, y);
+        settle();
+    }
+    releaseButton();
+    settle();
+
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> performed, told;
+    for (const Event& e : take())
+        if (e.kind == Event::Perform)
+            performed.emplace_back(e.id, e.value);
+    for (const ParamEdit& m : processor.received)
+        told.emplace_back(m.id, m.value);
+    EXPECT_EQ(performed.size(), 3u);
+    EXPECT_EQ(told, performed);
+    EXPECT_EQ(processor.malformed, 0);
     close(editor);
 }
 
@@ -570,7 +622,7 @@ int differencesFromPicture(const x11host::Pixels& shownPixels, Hardware::DeviceS
         values[id] = controller.getParamNormalized(static_cast<Steinberg::Vst::ParamID>(id));
     Hardware::Skin skin;
     PanelPicture picture(scale);
-    picture.paint(skin, controller.appearance, values, controller.getParamNormalized(Mini::ControlMeter),
+    picture.paint(skin, controller.panel.look, values, controller.getParamNormalized(Mini::ControlMeter),
                   Mini::presetKeys(values));
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
@@ -709,9 +761,9 @@ TEST_F(X11Editor, anExposeBeforeATickLeavesNothingStale)
     const x11host::Pixels shownAfter = shown(editor);
 
     // A whole repaint: another look and back.
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     host.run(2 * tick);
-    controller->appearance = Mini::Original;
+    controller->panel.look = Mini::Original;
     host.run(2 * tick);
     const x11host::Pixels whole = shown(editor);
     int differing = 0;
@@ -794,7 +846,7 @@ TEST_F(X11Editor, twoEditorsWithTheFirstRemoved)
     host.button(1, false);
     settle();
     EXPECT_EQ(take(), bracket(Mini::Mode, 0)) << "the second still answers";
-    controller->appearance = Mini::Vintage;
+    controller->panel.look = Mini::Vintage;
     host.run(2 * tick);
     EXPECT_EQ(shown(second).at(320, 5), backgroundAt320x5[Mini::Vintage]) << "and still paints";
     second->release(); // released while attached
@@ -842,7 +894,7 @@ TEST_F(X11Editor, controllerReleasedBeforeTheView)
 
 // A window that learns its size from the window system, as the LV2 panel's: the host sizes it (or
 // its parent) as it likes, and it follows without ever answering its own resizes.
-class LearntWindow : public ::testing::Test, private PanelSession::Host
+class LearntWindow : public ::testing::Test, private PanelHost
 {
 protected:
     void SetUp() override
@@ -888,9 +940,8 @@ protected:
     x11host::Host host;
     xcb_window_t parent = 0, window = 0;
     int renders = 0, sizeChanges = 0;
-    std::int32_t look = Mini::Original;
-    double zoom = Mini::defaultEditorZoom;
-    PanelSession session{*this, look, zoom, std::make_shared<Hardware::Skin>()};
+    Mini::PanelSetting setting;
+    PanelSession session{*this, setting, std::make_shared<Hardware::Skin>()};
 
 private:
     double value(ParamID id) override { return Mini::specs[id].defaultValue; }
@@ -899,9 +950,8 @@ private:
         ++renders; // once for each frame the session renders, and for each tick's look
         return Mini::meterDefault;
     }
-    void setValue(ParamID, double) override {}
     void beginEdit(ParamID) override {}
-    void performEdit(ParamID, double) override {}
+    void edit(ParamID, double) override {}
     void endEdit(ParamID) override {}
     void lookOrSizeChanged() override { ++sizeChanges; }
     void contextMenu(ParamID, int, int) override {}
@@ -918,7 +968,7 @@ TEST_F(LearntWindow, aQueueOfStaleSizesEndsAtTheLastAndDrawsOnce)
     EXPECT_EQ(sizeChanges, 1);
     EXPECT_EQ(session.windowWidth(), 1200);
     EXPECT_EQ(session.windowHeight(), 770);
-    EXPECT_DOUBLE_EQ(zoom, 1200.0 / 900.0);
+    EXPECT_DOUBLE_EQ(setting.zoom, 1200.0 / 900.0);
     serveFor(3 * tick);
     EXPECT_EQ(sizeOf(window), std::pair(1200, 770)) << "the window answered a size of its own";
     EXPECT_EQ(sizeChanges, 1);
@@ -929,12 +979,12 @@ TEST_F(LearntWindow, aQueueOfStaleSizesEndsAtTheLastAndDrawsOnce)
 
 TEST_F(LearntWindow, itsOwnResizeIsNotTheHostsAndAStaleSizeBeforeItIsNone)
 {
-    hostResizes(window, 1000, 650);  // heard only after the panel resized itself
-    session.show(Mini::Silver, 1.5); // a saved project's size
+    hostResizes(window, 1000, 650);    // heard only after the panel resized itself
+    session.show({Mini::Silver, 1.5}); // a saved project's size
     serveFor(3 * tick);
     EXPECT_EQ(sizeOf(window), std::pair(1350, 840));
     EXPECT_EQ(session.windowWidth(), 1350);
-    EXPECT_EQ(zoom, 1.5);
+    EXPECT_EQ(setting.zoom, 1.5);
     EXPECT_EQ(sizeChanges, 0) << "the project's own size is no change";
 }
 
@@ -946,7 +996,7 @@ TEST_F(LearntWindow, followsAHostThatSizesItsParent)
     serveFor(3 * tick);
     EXPECT_EQ(sizeOf(window), sizeOf(parent)) << "the panel fills its parent";
     EXPECT_EQ(session.windowWidth(), 1300);
-    EXPECT_DOUBLE_EQ(zoom, 800.0 / 560.0);
+    EXPECT_DOUBLE_EQ(setting.zoom, 800.0 / 560.0);
     EXPECT_EQ(sizeChanges, 1);
 }
 

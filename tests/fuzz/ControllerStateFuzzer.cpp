@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     IPtr<Controller> controller =
         owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
-    controller->appearance = earlierLook;
-    controller->editorZoom = earlierZoom;
+    controller->panel.look = earlierLook;
+    controller->panel.zoom = earlierZoom;
 
     ByteStream in(std::vector<std::uint8_t>(data, data + size));
     const tresult result = controller->setState(&in);
@@ -41,26 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool valid = size >= 12 && word(data) == ControllerState::magic &&
                        word(data + 4) == ControllerState::version && word(data + 8) >= Mini::Original &&
                        word(data + 8) <= Mini::Silver;
-    const bool kept = controller->appearance == earlierLook && controller->editorZoom == earlierZoom;
+    const bool kept = controller->panel.look == earlierLook && controller->panel.zoom == earlierZoom;
     if (size < 4)
         require(result == kResultOk && kept, "a stream under four bytes is nothing saved");
     else if (!valid)
         require(result == kResultFalse && kept, "a refusal keeps the look and the size");
     else
     {
-        require(result == kResultOk && controller->appearance == word(data + 8), "a valid stream sets the look");
-        require(Mini::isEditorZoom(controller->editorZoom), "the size is one the editor can take");
+        require(result == kResultOk && controller->panel.look == word(data + 8), "a valid stream sets the look");
+        require(Mini::isEditorZoom(controller->panel.zoom), "the size is one the editor can take");
         ByteStream out;
         require(controller->getState(&out) == kResultOk, "getState succeeds");
         require(std::vector<std::uint8_t>(out.bytes.begin(), out.bytes.begin() + 12) ==
                     std::vector<std::uint8_t>(data, data + 12),
                 "the look saves back to the same bytes");
-        require((out.bytes.size() == 12) == (controller->editorZoom == Mini::defaultEditorZoom),
+        require((out.bytes.size() == 12) == (controller->panel.zoom == Mini::defaultEditorZoom),
                 "a record follows only for a size other than the default");
         IPtr<Controller> other =
             owned(static_cast<Controller*>(static_cast<Vst::IEditController*>(Controller::create(nullptr))));
         out.rewind();
-        require(other->setState(&out) == kResultOk && other->editorZoom == controller->editorZoom,
+        require(other->setState(&out) == kResultOk && other->panel.zoom == controller->panel.zoom,
                 "the size saves back to itself");
     }
     return 0;

@@ -81,11 +81,11 @@ testhost::StateStore randomState(FuzzedDataProvider& in, const lv2editor::Urids&
 }
 
 // What a save holds: the look and the zoom, each once, as a plain value.
-lv2editor::Setting saved(const LV2_State_Interface& state, LV2_Handle instance, const lv2editor::Urids& u)
+Mini::PanelSetting saved(const LV2_State_Interface& state, LV2_Handle instance, const lv2editor::Urids& u)
 {
     testhost::StateStore store;
     testhost::saveState(state, instance, store);
-    const std::optional<lv2editor::Setting> s = testhost::settingIn(store, u);
+    const std::optional<Mini::PanelSetting> s = testhost::settingIn(store, u);
     require(store.size() == 2 && s.has_value(), "a save holds the look and the size, each once");
     return *s;
 }
@@ -167,15 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (in.ConsumeIntegralInRange(0, 7) == 0)
         {
-            const lv2editor::Setting before = saved(*state, lv2.handle, urids);
+            const Mini::PanelSetting before = saved(*state, lv2.handle, urids);
             if (testhost::restoreState(*state, lv2.handle, randomState(in, urids)) != LV2_STATE_SUCCESS)
             {
-                const lv2editor::Setting after = saved(*state, lv2.handle, urids);
+                const Mini::PanelSetting after = saved(*state, lv2.handle, urids);
                 require(after.look == before.look && Mini::sameBits(after.zoom, before.zoom),
                         "a refused state changes nothing");
             }
-            const lv2editor::Setting now = saved(*state, lv2.handle, urids);
-            require(lv2editor::isValid(now.look, now.zoom), "the look and size saved are always valid");
+            const Mini::PanelSetting now = saved(*state, lv2.handle, urids);
+            require(now.valid(), "the look and size saved are always valid");
         }
         const int frames = in.ConsumeIntegralInRange(0, maxFrames);
         for (int c = 0; c < channels; ++c)

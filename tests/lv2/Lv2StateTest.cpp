@@ -21,8 +21,6 @@
 
 namespace {
 
-using lv2editor::Setting;
-
 using testhost::StateStore;
 using testhost::stateValue;
 
@@ -40,7 +38,7 @@ public:
     }
 
     // One block, with these messages from the UI; what the plug-in sent back.
-    std::optional<Setting> run(const std::vector<std::optional<Setting>>& messages = {})
+    std::optional<Mini::PanelSetting> run(const std::vector<std::optional<Mini::PanelSetting>>& messages = {})
     {
         testhost::writeMessages(control, map.map, urids, messages);
         testhost::offer(notify);
@@ -72,7 +70,7 @@ private:
     testhost::AtomPort control, notify;
 };
 
-void expectSetting(const std::optional<Setting>& got, std::int32_t look, double zoom)
+void expectSetting(const std::optional<Mini::PanelSetting>& got, std::int32_t look, double zoom)
 {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->look, look);
@@ -85,7 +83,7 @@ TEST(Lv2State, theUisSettingIsSavedAndComesBackToTheUiOfANewInstance)
     Instance first(map);
     expectSetting(first.run({std::nullopt}), Mini::Original, 1.0); // the UI opens and asks
     EXPECT_FALSE(first.run().has_value()) << "an answer once, not every block";
-    first.run({Setting{Mini::Silver, 1.75}}); // the user picks a look and a size
+    first.run({Mini::PanelSetting{Mini::Silver, 1.75}}); // the user picks a look and a size
     StateStore store = first.save();
     ASSERT_EQ(store.size(), 2u) << "the look and the size, and no parameter value";
 
@@ -103,13 +101,13 @@ TEST(Lv2State, aChangeFromTheUiTellsTheHostItsProjectChangedAndARestoreDoesNot)
     Instance plugin(map);
     plugin.run({std::nullopt});
     EXPECT_EQ(plugin.stateChanges(), 0) << "the UI asking changes nothing";
-    plugin.run({Setting{Mini::Vintage, 1.0}});
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.0}});
     EXPECT_EQ(plugin.stateChanges(), 1);
     plugin.run();
     EXPECT_EQ(plugin.stateChanges(), 0) << "once per change";
-    plugin.run({Setting{Mini::Vintage, 1.0}});
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.0}});
     EXPECT_EQ(plugin.stateChanges(), 0) << "the setting it has already";
-    plugin.run({Setting{Mini::Vintage, 1.5}, Setting{Mini::Silver, 2.0}});
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 1.5}, Mini::PanelSetting{Mini::Silver, 2.0}});
     EXPECT_EQ(plugin.stateChanges(), 1) << "one notice for a block's messages";
 
     EXPECT_EQ(plugin.restore(testhost::storeOf({Mini::Original, 3.0}, plugin.urids)), LV2_STATE_SUCCESS);
@@ -124,7 +122,7 @@ TEST(Lv2State, aChangeFromTheUiTellsTheHostItsProjectChangedAndARestoreDoesNot)
 TEST(Lv2State, aLookWrittenBeforeTheFirstRunStandsOverTheRestoredProject)
 {
     testhost::UridMap map;
-    const Setting chosen{Mini::Vintage, 1200.0 / 900.0};
+    const Mini::PanelSetting chosen{Mini::Vintage, 1200.0 / 900.0};
     {
         SCOPED_TRACE("the messages passed on");
         Instance plugin(map);
@@ -172,7 +170,7 @@ TEST(Lv2State, aDamagedOrForeignStateIsRefusedAndChangesNothing)
 {
     testhost::UridMap map;
     Instance plugin(map);
-    plugin.run({Setting{Mini::Vintage, 2.0}});
+    plugin.run({Mini::PanelSetting{Mini::Vintage, 2.0}});
     const lv2editor::Urids& u = plugin.urids;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case
@@ -222,7 +220,7 @@ TEST(Lv2State, aNotifyPortWithoutRoomGetsAnEmptySequenceAndTheAnswerLater)
     EXPECT_EQ(small.sequence()->atom.size, sizeof(LV2_Atom_Sequence_Body)) << "an empty sequence";
 
     // Room for the host's notice (a bodiless object), but not for the setting or the report.
-    testhost::writeMessages(control, map.map, urids, {Setting{Mini::Silver, 1.0}});
+    testhost::writeMessages(control, map.map, urids, {Mini::PanelSetting{Mini::Silver, 1.0}});
     testhost::offer(small);
     plugin.run(64);
     EXPECT_EQ(testhost::objectsOf(small, urids, urids.stateChanged), 1);
@@ -240,7 +238,8 @@ TEST(Lv2State, messagesOutOfRangeAreIgnored)
 {
     testhost::UridMap map;
     Instance plugin(map);
-    plugin.run({Setting{Mini::Silver, 3.0}, Setting{5, 1.0}, Setting{Mini::Original, 9.0}});
+    plugin.run(
+        {Mini::PanelSetting{Mini::Silver, 3.0}, Mini::PanelSetting{5, 1.0}, Mini::PanelSetting{Mini::Original, 9.0}});
     expectSetting(plugin.run({std::nullopt}), Mini::Silver, 3.0);
 }
 
@@ -248,7 +247,7 @@ TEST(Lv2State, withoutAUridMapNothingIsHeardOrSaved)
 {
     testhost::UridMap map;
     Instance plugin(map, false);
-    EXPECT_FALSE(plugin.run({Setting{Mini::Silver, 2.0}, std::nullopt}).has_value());
+    EXPECT_FALSE(plugin.run({Mini::PanelSetting{Mini::Silver, 2.0}, std::nullopt}).has_value());
     EXPECT_TRUE(plugin.save().empty());
     StateStore store{{plugin.urids.look, stateValue(std::int32_t{1}, plugin.urids.atomInt)}};
     EXPECT_EQ(plugin.restore(store), LV2_STATE_SUCCESS);
@@ -287,7 +286,7 @@ protected:
 
         // A block with these messages from the UI (its other ports unconnected); how many
         // state:StateChanged notices it wrote.
-        int run(const std::vector<std::optional<Setting>>& messages)
+        int run(const std::vector<std::optional<Mini::PanelSetting>>& messages)
         {
             testhost::writeMessages(control, hostMap.map, urids, messages);
             testhost::offer(notify);
@@ -316,7 +315,7 @@ protected:
     }
 
     // The look and size an instance saves.
-    static std::optional<Setting> settingOf(Running& r, testhost::UridMap& map)
+    static std::optional<Mini::PanelSetting> settingOf(Running& r, testhost::UridMap& map)
     {
         StateStore store;
         testhost::saveState(stateOf(r), lilv_instance_get_handle(r.instance), store);
@@ -358,7 +357,7 @@ TEST_F(Lv2LilvState, theLookAndSizeComeBackAndADamagedFileChangesNothing)
     lilv_instance_activate(restored.instance);
     EXPECT_EQ(restored.run({}), 0) << "a restore is the project's own setting";
     expectSetting(testhost::lastSetting(restored.notify, restored.urids), Mini::Vintage, 2.5);
-    EXPECT_EQ(restored.run({Setting{Mini::Silver, 2.5}}), 1);
+    EXPECT_EQ(restored.run({Mini::PanelSetting{Mini::Silver, 2.5}}), 1);
     lilv_instance_deactivate(restored.instance);
 
     // The file with a look no panel has: the instance keeps what it had.

@@ -66,7 +66,7 @@ protected:
         }
     }
     // The plug-in's message with the project's look and size, as the host passes it on.
-    void fromPlugIn(LV2UI_Handle ui, const lv2editor::Setting& setting)
+    void fromPlugIn(LV2UI_Handle ui, const Mini::PanelSetting& setting)
     {
         const lv2editor::Urids urids(map.map);
         testhost::AtomPort message;

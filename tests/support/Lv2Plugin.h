@@ -109,14 +109,14 @@ struct AtomPort
 // Fills an input port with one event a message, at frame 0: a setting for an Editor object, none
 // for EditorWanted.
 inline void writeMessages(AtomPort& port, LV2_URID_Map& map, const lv2editor::Urids& urids,
-                          const std::vector<std::optional<lv2editor::Setting>>& messages)
+                          const std::vector<std::optional<Mini::PanelSetting>>& messages)
 {
     LV2_Atom_Forge forge;
     lv2_atom_forge_init(&forge, &map);
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(port.sequence()), port.capacity());
     LV2_Atom_Forge_Frame frame;
     lv2_atom_forge_sequence_head(&forge, &frame, 0);
-    for (const std::optional<lv2editor::Setting>& m : messages)
+    for (const std::optional<Mini::PanelSetting>& m : messages)
     {
         lv2_atom_forge_frame_time(&forge, 0);
         m ? lv2editor::writeEditor(forge, urids, *m) : lv2editor::writeEditorWanted(forge, urids);
@@ -132,9 +132,9 @@ inline void offer(AtomPort& port)
 }
 
 // The last Editor setting the plug-in wrote to an output port in the block.
-inline std::optional<lv2editor::Setting> lastSetting(AtomPort& port, const lv2editor::Urids& urids)
+inline std::optional<Mini::PanelSetting> lastSetting(AtomPort& port, const lv2editor::Urids& urids)
 {
-    std::optional<lv2editor::Setting> sent;
+    std::optional<Mini::PanelSetting> sent;
     LV2_Atom_Sequence* out = port.sequence();
     if (out->atom.type == urids.atomSequence)
         LV2_ATOM_SEQUENCE_FOREACH(out, event)
@@ -222,20 +222,20 @@ inline LV2_State_Status restoreState(const LV2_State_Interface& state, LV2_Handl
 }
 
 // A store of the look and the size, as the plug-in saves them.
-inline StateStore storeOf(const lv2editor::Setting& s, const lv2editor::Urids& u)
+inline StateStore storeOf(const Mini::PanelSetting& s, const lv2editor::Urids& u)
 {
     return {{u.look, stateValue(s.look, u.atomInt)}, {u.zoom, stateValue(s.zoom, u.atomDouble)}};
 }
 
 // The look and the size a store holds, when it holds both, of their types and sizes.
-inline std::optional<lv2editor::Setting> settingIn(const StateStore& store, const lv2editor::Urids& u)
+inline std::optional<Mini::PanelSetting> settingIn(const StateStore& store, const lv2editor::Urids& u)
 {
     const auto look = store.find(u.look), zoom = store.find(u.zoom);
     if (look == store.end() || zoom == store.end() || look->second.type != u.atomInt ||
         look->second.bytes.size() != sizeof(std::int32_t) || zoom->second.type != u.atomDouble ||
         zoom->second.bytes.size() != sizeof(double))
         return std::nullopt;
-    lv2editor::Setting s;
+    Mini::PanelSetting s;
     std::memcpy(&s.look, look->second.bytes.data(), sizeof s.look);
     std::memcpy(&s.zoom, zoom->second.bytes.data(), sizeof s.zoom);
     return s;

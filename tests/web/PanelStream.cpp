@@ -16,16 +16,14 @@
 
 namespace {
 
-class FixedHost final : public PanelSession::Host
+class FixedHost final : public PanelHost
 {
 public:
-    using ParamID = PanelSession::ParamID;
     ParamValues values = Mini::defaults();
     double value(ParamID id) override { return values[id]; }
     double meter() override { return Mini::meterDefault; }
-    void setValue(ParamID id, double v) override { values[id] = v; }
     void beginEdit(ParamID) override {}
-    void performEdit(ParamID, double) override {}
+    void edit(ParamID id, double v) override { values[id] = v; }
     void endEdit(ParamID) override {}
     void lookOrSizeChanged() override {}
     void contextMenu(ParamID, int, int) override {}
@@ -130,9 +128,8 @@ int main(int argc, char** argv)
         if (equals != nullptr)
             host.values[static_cast<std::size_t>(std::atoi(argv[i])) % paramCount] = std::atof(equals + 1);
     }
-    std::int32_t look = std::atoi(argv[1]);
-    double zoom = 1.0;
-    PanelSession session(host, look, zoom, std::make_shared<Hardware::Skin>());
+    Mini::PanelSetting setting{std::atoi(argv[1]), Mini::defaultEditorZoom};
+    PanelSession session(host, setting, std::make_shared<Hardware::Skin>());
     session.setContentScale(std::atof(argv[2]));
     Hardware::RecordingCanvas canvas(session.scale(), true);
     session.render(canvas);
