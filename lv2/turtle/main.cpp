@@ -170,7 +170,8 @@ void writeParamPort(std::ostream& out, std::uint32_t id)
 
 // The panel: it needs the host's window and URIDs, takes idle calls, gestures and the scale
 // factor where the host gives them, and hears every control port and the plug-in's messages.
-// It lists no ui:resize, which LV2 has deprecated: it takes the size its window is given.
+// It lists no ui:resize, which LV2 has deprecated: it takes the size its window is given, and
+// only where a host offers ui:resize anyway asks it to follow a size restored from the project.
 void writeUi(std::ostream& out, const lv2port::Layout& l)
 {
     out << "<" << l.uiUri << ">\n"
