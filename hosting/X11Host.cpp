@@ -97,7 +97,14 @@ std::vector<xcb_window_t> Host::children(xcb_window_t window)
     return found;
 }
 
-// A round trip: the server has handled everything sent before it returns.
+std::pair<int, int> Host::size(xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    const std::pair<int, int> found{g ? g->width : 0, g ? g->height : 0};
+    std::free(g);
+    return found;
+}
+
 void Host::sync() { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
 
 void Host::run(int milliseconds)

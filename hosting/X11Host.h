@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace x11host {
@@ -40,6 +41,10 @@ public:
     xcb_window_t openWindow(int left, int top, int width, int height);
     void destroyWindow(xcb_window_t window);
     std::vector<xcb_window_t> children(xcb_window_t window);
+    // The window's width and height as the server has them; 0 x 0 when it cannot be read.
+    std::pair<int, int> size(xcb_window_t window);
+    // A round trip: the server has handled everything sent before it returns.
+    void sync();
 
     // The run loop, for about this long: descriptors as they signal, timers as they fall due.
     void run(int milliseconds);
@@ -101,7 +106,6 @@ private:
     };
 
     void turn(int timeoutMs);
-    void sync();
 
     xcb_connection_t* x = nullptr;
     xcb_screen_t* screen = nullptr;

@@ -918,15 +918,7 @@ protected:
     {
         const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
         xcb_configure_window(host.connection(), w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-        std::free(xcb_get_input_focus_reply(host.connection(), xcb_get_input_focus(host.connection()), nullptr));
-    }
-    std::pair<int, int> sizeOf(xcb_window_t w)
-    {
-        xcb_get_geometry_reply_t* g =
-            xcb_get_geometry_reply(host.connection(), xcb_get_geometry(host.connection(), w), nullptr);
-        const std::pair<int, int> size{g ? g->width : 0, g ? g->height : 0};
-        std::free(g);
-        return size;
+        host.sync();
     }
     void serveFor(int milliseconds)
     {
@@ -970,7 +962,7 @@ TEST_F(LearntWindow, aQueueOfStaleSizesEndsAtTheLastAndDrawsOnce)
     EXPECT_EQ(session.windowHeight(), 770);
     EXPECT_DOUBLE_EQ(setting.zoom, 1200.0 / 900.0);
     serveFor(3 * tick);
-    EXPECT_EQ(sizeOf(window), std::pair(1200, 770)) << "the window answered a size of its own";
+    EXPECT_EQ(host.size(window), std::pair(1200, 770)) << "the window answered a size of its own";
     EXPECT_EQ(sizeChanges, 1);
     const x11host::Pixels shown = host.capture(window);
     ASSERT_EQ(shown.width, 1200);
@@ -982,7 +974,7 @@ TEST_F(LearntWindow, itsOwnResizeIsNotTheHostsAndAStaleSizeBeforeItIsNone)
     hostResizes(window, 1000, 650);    // heard only after the panel resized itself
     session.show({Mini::Silver, 1.5}); // a saved project's size
     serveFor(3 * tick);
-    EXPECT_EQ(sizeOf(window), std::pair(1350, 840));
+    EXPECT_EQ(host.size(window), std::pair(1350, 840));
     EXPECT_EQ(session.windowWidth(), 1350);
     EXPECT_EQ(setting.zoom, 1.5);
     EXPECT_EQ(sizeChanges, 0) << "the project's own size is no change";
@@ -994,7 +986,7 @@ TEST_F(LearntWindow, followsAHostThatSizesItsParent)
     hostResizes(parent, 700, 500);
     hostResizes(parent, 1300, 800);
     serveFor(3 * tick);
-    EXPECT_EQ(sizeOf(window), sizeOf(parent)) << "the panel fills its parent";
+    EXPECT_EQ(host.size(window), host.size(parent)) << "the panel fills its parent";
     EXPECT_EQ(session.windowWidth(), 1300);
     EXPECT_DOUBLE_EQ(setting.zoom, 800.0 / 560.0);
     EXPECT_EQ(sizeChanges, 1);

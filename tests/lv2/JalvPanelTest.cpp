@@ -210,14 +210,6 @@ protected:
         return static_cast<double>(ticks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
-    std::pair<int, int> sizeOf(xcb_window_t window)
-    {
-        xcb_get_geometry_reply_t* g =
-            xcb_get_geometry_reply(host.connection(), xcb_get_geometry(host.connection(), window), nullptr);
-        const std::pair<int, int> size{g ? g->width : 0, g ? g->height : 0};
-        std::free(g);
-        return size;
-    }
     xcb_window_t parentOf(xcb_window_t window)
     {
         xcb_query_tree_reply_t* tree =
@@ -371,12 +363,12 @@ TEST_F(JalvPanel, aStormOfResizesSettlesAndLeavesJalvIdle)
     const double share = cpuShare();
     RecordProperty("jalvCpuAfterStorm", std::to_string(share));
     EXPECT_LT(share, 0.1) << "jalv still busy";
-    EXPECT_EQ(sizeOf(window), sizeOf(parentOf(window))) << "the panel does not fill its parent";
+    EXPECT_EQ(host.size(window), host.size(parentOf(window))) << "the panel does not fill its parent";
     const int messages = occurrences("## UI => Plugin") - sent;
     RecordProperty("uiToPluginMessages", messages);
     EXPECT_LE(messages, 5);
     std::cout << "after the storm: jalv at " << 100 * share << " % of a core, " << messages
-              << " messages to the plug-in, the panel " << sizeOf(window).first << " x " << sizeOf(window).second
+              << " messages to the plug-in, the panel " << host.size(window).first << " x " << host.size(window).second
               << "\n";
 }
 

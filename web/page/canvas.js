@@ -44,6 +44,17 @@ export class CanvasBackend {
     return t.context;
   }
 
+  // An outline in panel pixels, butt-ended: `path` adds its shape to the target's path.
+  stroke(target, c, width, path) {
+    const g = this.shape(target);
+    g.strokeStyle = colour(c);
+    g.lineWidth = width;
+    g.lineCap = 'butt';
+    path(g);
+    g.stroke();
+    g.restore();
+  }
+
   fillStyle(g, kind, c1, c2, x1, y1, x2, y2) {
     if (kind === 0)
       return colour(c1);
@@ -78,34 +89,19 @@ export class CanvasBackend {
       },
       drawEllipse: (t, x, y, w, h, c, width) => {
         this.keep(t, `drawEllipse ${[x, y, w, h].map(hex)} ${c >>> 0} ${hex(width)}`);
-        const g = this.shape(t);
-        g.strokeStyle = colour(c);
-        g.lineWidth = width;
-        g.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
-        g.stroke();
-        g.restore();
+        this.stroke(t, c, width, (g) => g.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI));
       },
       drawLine: (t, x1, y1, x2, y2, c, width) => {
         this.keep(t, `drawLine ${[x1, y1, x2, y2].map(hex)} ${c >>> 0} ${hex(width)}`);
-        const g = this.shape(t);
-        g.strokeStyle = colour(c);
-        g.lineWidth = width;
-        g.lineCap = 'butt';
-        g.moveTo(x1, y1);
-        g.lineTo(x2, y2);
-        g.stroke();
-        g.restore();
+        this.stroke(t, c, width, (g) => {
+          g.moveTo(x1, y1);
+          g.lineTo(x2, y2);
+        });
       },
       drawArc: (t, x, y, w, h, start, sweep, c, width) => {
         this.keep(t, `drawArc ${[x, y, w, h, start, sweep].map(hex)} ${c >>> 0} ${hex(width)}`);
-        const g = this.shape(t);
-        g.strokeStyle = colour(c);
-        g.lineWidth = width;
-        g.lineCap = 'butt';
         const from = (start * Math.PI) / 180, to = ((start + sweep) * Math.PI) / 180;
-        g.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, from, to, sweep < 0);
-        g.stroke();
-        g.restore();
+        this.stroke(t, c, width, (g) => g.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, from, to, sweep < 0));
       },
       createImage: (pointer, w, h) => {
         const argb = new Uint32Array(this.memory.buffer, pointer, w * h);
