@@ -1,6 +1,6 @@
 // The engine as the page's AudioWorklet runs it: one engine::Engine per module instance (each node
 // instantiates the module for itself), fed 128-frame render quanta of up to two channels. The
-// worklet (page/engine-worklet.js) writes the input into inputBuffer, queues the quantum's
+// worklet (page/worklet.js) writes the input into inputBuffer, queues the quantum's
 // parameter changes as points at their frames, calls process and reads outputBuffer. Nothing here
 // allocates: the buffers and the point queue are the module's own static memory.
 //
